@@ -1,0 +1,36 @@
+#include "core/drill_steps.h"
+
+#include "core/conversions.h"
+#include "core/cp932.h"
+
+namespace hayakuchi {
+
+std::string DifficultyStars(int level) {
+    const int stars = level >= 2 && level <= 5 ? level : 1;
+    std::string text;
+    for (int i = 0; i < stars; ++i)
+        text += "★";
+    return text;
+}
+
+std::string soundPath(std::string_view stem) { return "kopa0605/t" + decodeCp932(stem) + ".wav"; }
+
+void playNext(const ItemTable& table, DrillState& state, DrillView& view, char decimalSeparator) {
+    const int position = view.position();
+    const int row = position - 1;
+    const int level = convertInteger(table.Cell(4, row));
+    view.setAnswerLine(MaskedAnswerLine);
+    view.setLevelLine(DifficultyStars(level));
+    view.setPathBox(soundPath(table.Cell(1, row)));
+    view.playSound(view.pathBox());
+    state.HeldAnswer = table.Cell(3, row);
+    state.HeldRate = storeDouble(convertFloat(table.Cell(5, row), decimalSeparator));
+    view.setPosition(position < ItemCount ? position + 1 : 1);
+}
+
+void seeAnswer(const DrillState& state, DrillView& view, char decimalSeparator) {
+    view.setAnswerLine("番号は" + decodeCp932(state.HeldAnswer) + "です");
+    view.setLevelLine("話速：約" + formatWhole(state.HeldRate, decimalSeparator) + "モーラ／秒");
+}
+
+} // namespace hayakuchi

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/item_table.h"
+
+#include <string>
+#include <string_view>
+
+namespace hayakuchi {
+
+// What play next leaves behind for see answer.
+struct DrillState {
+    std::string HeldAnswer; // cell 3 of the item last played, raw bytes
+    double HeldRate = 0.0;  // cell 5 of the item last played, morae per second
+};
+
+// The parts of the window the drill steps read and write. Texts are UTF-8.
+class DrillView {
+public:
+    virtual ~DrillView() = default;
+    virtual void setAnswerLine(std::string_view text) = 0;
+    virtual void setLevelLine(std::string_view text) = 0;
+    virtual void setPathBox(std::string_view text) = 0;
+    virtual std::string pathBox() const = 0;
+    virtual int position() const = 0;
+    virtual void setPosition(int position) = 0;
+    virtual void playSound(std::string_view path) = 0;
+};
+
+inline constexpr std::string_view MaskedAnswerLine = "番号はxxxxです";
+
+// Level 2 to 5 gives that many black stars, any other level one.
+std::string DifficultyStars(int level);
+
+// The relative path of an item's recording, as the path box shows it.
+std::string soundPath(std::string_view stem);
+
+// Plays the item under the track bar, shows its stars and the masked answer, holds its answer
+// and rate and moves the track bar on (400 wraps to 1). A failure raises DrillError and keeps
+// the effects made before it: nothing for a bad level, everything but the held rate and the
+// move for a bad rate.
+void playNext(const ItemTable& table, DrillState& state, DrillView& view, char decimalSeparator);
+
+// Shows the held answer and the held rate as a whole number.
+void seeAnswer(const DrillState& state, DrillView& view, char decimalSeparator);
+
+} // namespace hayakuchi

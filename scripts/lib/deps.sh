@@ -1,0 +1,31 @@
+# Installs the Debian packages the build, the tests and the program need, when missing.
+# Sourced by scripts/run and scripts/test.
+
+hk_packages_build=(
+    cmake ninja-build g++ pkg-config
+    qt6-base-dev qt6-base-dev-tools libgl-dev
+    libsdl2-dev
+    fonts-ipafont-gothic
+)
+hk_packages_test=(
+    googletest libgtest-dev
+    clang libclang-rt-14-dev
+    pulseaudio pulseaudio-utils
+    xvfb xdotool x11-utils imagemagick
+    sox espeak-ng desktop-file-utils
+)
+hk_packages_demo=(sox espeak-ng pulseaudio-utils)
+
+hk_install_packages() {
+    local missing=() pkg
+    for pkg in "$@"; do
+        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' ||
+            missing+=("$pkg")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}

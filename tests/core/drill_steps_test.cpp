@@ -1,0 +1,178 @@
+#include "core/drill_error.h"
+#include "core/drill_steps.h"
+
+#include <gtest/gtest.h>
+
+using namespace hayakuchi;
+
+namespace {
+
+// Records every effect in order and behaves like the window: the path box reads back what was
+// written, the position is clamped to the track bar's range.
+class RecordingView : public DrillView {
+public:
+    std::vector<std::string> log;
+    std::string answerLine = "番号はxxxxです";
+    std::string levelLine = "Label2";
+    std::string path = "Edit1";
+    int pos = 1;
+
+    void setAnswerLine(std::string_view text) override {
+        answerLine = text;
+        log.push_back("answer " + answerLine);
+    }
+    void setLevelLine(std::string_view text) override {
+        levelLine = text;
+        log.push_back("level " + levelLine);
+    }
+    void setPathBox(std::string_view text) override {
+        path = text;
+        log.push_back("path " + path);
+    }
+    std::string pathBox() const override {
+        const_cast<RecordingView*>(this)->log.push_back("read path");
+        return path;
+    }
+    int position() const override { return pos; }
+    void setPosition(int position) override {
+        pos = std::clamp(position, 1, ItemCount);
+        log.push_back("position " + std::to_string(pos));
+    }
+    void playSound(std::string_view soundPath) override {
+        log.push_back("play " + std::string(soundPath));
+    }
+};
+
+std::string failureOf(const auto& step) {
+    try {
+        step();
+    } catch (const DrillError& e) {
+        return e.what();
+    }
+    return "(no failure)";
+}
+
+class DrillSteps : public testing::Test {
+protected:
+    ItemTable table = ItemTable::fromContent("1,0456,desc,1234,3,7.5\r\n"
+                                             "2,0457,desc,A&B,x,9.5\r\n"
+                                             "3,0458,desc,77,5,bad\r\n"
+                                             "4,0459,desc,88,2,1e400\r\n"
+                                             "5,0460,desc,99,+4, 2.5 \r\n");
+    DrillState state;
+    RecordingView view;
+};
+
+TEST_F(DrillSteps, PlayNextMakesItsEffectsInOrder) {
+    playNext(table, state, view, '.');
+    EXPECT_EQ(view.log, (std::vector<std::string>{
+                            "answer 番号はxxxxです",
+                            "level ★★★",
+                            "path kopa0605/t0456.wav",
+                            "read path",
+                            "play kopa0605/t0456.wav",
+                            "position 2",
+                        }));
+    EXPECT_EQ(state.HeldAnswer, "1234");
+    EXPECT_EQ(state.HeldRate, 7.5);
+}
+
+TEST_F(DrillSteps, SeeAnswerShowsTheItemLastPlayed) {
+    playNext(table, state, view, '.');
+    view.pos = 5; // the learner moved the track bar
+    for (int press = 0; press < 2; ++press) {
+        seeAnswer(state, view, '.');
+        EXPECT_EQ(view.answerLine, "番号は1234です");
+        EXPECT_EQ(view.levelLine, "話速：約8モーラ／秒");
+    }
+    playNext(table, state, view, '.');
+    EXPECT_EQ(view.answerLine, "番号はxxxxです"); // masked again after see answer
+    EXPECT_EQ(view.levelLine, "★★★★");
+    seeAnswer(state, view, '.');
+    EXPECT_EQ(view.levelLine, "話速：約3モーラ／秒");
+}
+
+TEST_F(DrillSteps, SeeAnswerBeforeAnyPlayShowsEmptyAnswerAndZero) {
+    seeAnswer(state, view, '.');
+    EXPECT_EQ(view.answerLine, "番号はです");
+    EXPECT_EQ(view.levelLine, "話速：約0モーラ／秒");
+}
+
+TEST_F(DrillSteps, LevelFailureChangesNothing) {
+    playNext(table, state, view, '.');
+    view.log.clear();
+    const auto before = state;
+    EXPECT_EQ(failureOf([&] { playNext(table, state, view, '.'); }), "'x' は整数ではありません");
+    EXPECT_TRUE(view.log.empty());
+    EXPECT_EQ(view.pos, 2);
+    EXPECT_EQ(state.HeldAnswer, before.HeldAnswer);
+    EXPECT_EQ(state.HeldRate, before.HeldRate);
+}
+
+TEST_F(DrillSteps, RateFailureKeepsEverythingButTheRateAndTheMove) {
+    playNext(table, state, view, '.'); // holds 7.5
+    view.pos = 3;
+    view.log.clear();
+    EXPECT_EQ(failureOf([&] { playNext(table, state, view, '.'); }),
+              "'bad' は浮動小数点数ではありません");
+    EXPECT_EQ(view.log.back(), "play kopa0605/t0458.wav");
+    EXPECT_EQ(view.levelLine, "★★★★★");
+    EXPECT_EQ(state.HeldAnswer, "77");
+    EXPECT_EQ(state.HeldRate, 7.5);
+    EXPECT_EQ(view.pos, 3);
+    seeAnswer(state, view, '.');
+    EXPECT_EQ(view.answerLine, "番号は77です");
+    EXPECT_EQ(view.levelLine, "話速：約8モーラ／秒");
+
+    view.pos = 4;
+    EXPECT_EQ(failureOf([&] { playNext(table, state, view, '.'); }), "浮動小数点数のオーバーフロー");
+    EXPECT_EQ(state.HeldAnswer, "88");
+    EXPECT_EQ(state.HeldRate, 7.5);
+    EXPECT_EQ(view.pos, 4);
+}
+
+TEST_F(DrillSteps, PastTheLastLineEveryPressFailsTheSameWay) {
+    view.pos = 37;
+    for (int press = 0; press < 2; ++press) {
+        EXPECT_EQ(failureOf([&] { playNext(table, state, view, '.'); }), "'' は整数ではありません");
+        EXPECT_EQ(view.pos, 37);
+    }
+}
+
+TEST_F(DrillSteps, PositionFourHundredWrapsToOne) {
+    std::string content(399, '\n');
+    content += "400,0400,d,1,1,1\n";
+    auto full = ItemTable::fromContent(content);
+    view.pos = 400;
+    playNext(full, state, view, '.');
+    EXPECT_EQ(view.path, "kopa0605/t0400.wav");
+    EXPECT_EQ(view.pos, 1);
+}
+
+TEST_F(DrillSteps, AnswerIsHeldRawAndShownDecoded) {
+    auto sjis = ItemTable::fromContent("1,\x82\xA0,d,\x82\xA2\x82\xA4,1,1\n");
+    playNext(sjis, state, view, '.');
+    EXPECT_EQ(state.HeldAnswer, "\x82\xA2\x82\xA4");
+    EXPECT_EQ(view.path, "kopa0605/tあ.wav");
+    seeAnswer(state, view, '.');
+    EXPECT_EQ(view.answerLine, "番号はいうです");
+}
+
+TEST_F(DrillSteps, RateUsesTheDecimalSeparatorGiven) {
+    auto comma = ItemTable::fromContent("1,1,d,1,1,\"7,5\"\n");
+    playNext(comma, state, view, ',');
+    EXPECT_EQ(state.HeldRate, 7.5);
+    view.pos = 1;
+    EXPECT_THROW(playNext(comma, state, view, '.'), DrillError);
+}
+
+TEST(DifficultyStars, GivesStarsForTwoToFiveAndOneOtherwise) {
+    const std::pair<int, const char*> cases[] = {
+        {2, "★★"}, {3, "★★★"},  {4, "★★★★"}, {5, "★★★★★"}, {1, "★"},
+        {0, "★"},  {6, "★"}, {-3, "★"},    {2147483647, "★"},
+    };
+    for (const auto& [level, stars] : cases)
+        EXPECT_EQ(DifficultyStars(level), stars) << level;
+}
+
+} // namespace
