@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+namespace hayakuchi {
+
+// Plays one item's recording at a time on the default sound device.
+//
+// Creating it returns at once; the device is opened in the background and kept running, so the
+// first request is heard as quickly as later ones. play() returns at once: a new request cuts
+// off the sound still playing and starts the new one from its beginning; a missing, unreadable
+// or unplayable file gives silence. Nothing is raised, shown or printed. Without a sound device
+// or sound server everything is a harmless no-op. Use from one thread (the window's).
+class SoundOutput {
+public:
+    SoundOutput();
+    ~SoundOutput();
+    SoundOutput(const SoundOutput&) = delete;
+    SoundOutput& operator=(const SoundOutput&) = delete;
+
+    // path: UTF-8, relative to the current directory (e.g. "kopa0605/t0456.wav").
+    void play(std::string_view path);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace hayakuchi
