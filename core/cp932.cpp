@@ -65,8 +65,7 @@ std::string decodeCp932(std::string_view bytes) {
     if (ascii)
         return std::string(bytes);
     auto cd = openConverter("UTF-8", "CP932");
-    return convert(cd.get(), bytes, 3,
-                   [](std::string& out) { out.append(replacementCharacter); });
+    return convert(cd.get(), bytes, 3, [](std::string& out) { out.append(replacementCharacter); });
 }
 
 std::string encodeCp932(std::string_view utf8) {

@@ -13,7 +13,9 @@ std::string DifficultyStars(int level) {
     return text;
 }
 
-std::string soundPath(std::string_view stem) { return "kopa0605/t" + decodeCp932(stem) + ".wav"; }
+std::string soundPath(std::string_view stem) {
+    return "kopa0605/t" + decodeCp932(stem) + ".wav";
+}
 
 void playNext(const ItemTable& table, DrillState& state, DrillView& view, char decimalSeparator) {
     const int position = view.position();

@@ -19,7 +19,9 @@ std::string_view ItemTable::Cell(int column, int row) const {
 
 namespace {
 
-constexpr bool isBlank(unsigned char c) { return c >= 1 && c <= 32; }
+constexpr bool isBlank(unsigned char c) {
+    return c >= 1 && c <= 32;
+}
 
 class RowFiller {
 public:
@@ -195,6 +197,8 @@ ItemTable ItemTable::load(const std::filesystem::path& file) {
     return reader.finish();
 }
 
-ItemTable ItemTable::loadFromCurrentDirectory() { return load(ItemListFileName); }
+ItemTable ItemTable::loadFromCurrentDirectory() {
+    return load(ItemListFileName);
+}
 
 } // namespace hayakuchi

@@ -1,10 +1,9 @@
 #include "core/conversions.h"
 #include "core/drill_error.h"
 
-#include <gtest/gtest.h>
-
 #include <cfloat>
 #include <cmath>
+#include <gtest/gtest.h>
 
 using namespace hayakuchi;
 
@@ -108,9 +107,9 @@ TEST(ScanFloat, AcceptsAndRejects) {
         {"7,5", ',', 7.5L},
         {"1e0000000000002", '.', 100.0L}, // leading zeros keep the exponent below 500
         {"1e499", '.', 1e499L},
-        {"1e-4999", '.', 0.0L},           // the digit that reaches 500 is still read
-        {"1e4999", '.', std::nullopt},    // read, but beyond the extended range
-        {"1e50000", '.', std::nullopt},   // a digit after reaching 500 is left over
+        {"1e-4999", '.', 0.0L},         // the digit that reaches 500 is still read
+        {"1e4999", '.', std::nullopt},  // read, but beyond the extended range
+        {"1e50000", '.', std::nullopt}, // a digit after reaching 500 is left over
         {"1e5000", '.', std::nullopt},
         {"7,5", '.', std::nullopt},
         {"1,000", '.', std::nullopt},

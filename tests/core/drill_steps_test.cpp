@@ -125,7 +125,8 @@ TEST_F(DrillSteps, RateFailureKeepsEverythingButTheRateAndTheMove) {
     EXPECT_EQ(view.levelLine, "話速：約8モーラ／秒");
 
     view.pos = 4;
-    EXPECT_EQ(failureOf([&] { playNext(table, state, view, '.'); }), "浮動小数点数のオーバーフロー");
+    EXPECT_EQ(failureOf([&] { playNext(table, state, view, '.'); }),
+              "浮動小数点数のオーバーフロー");
     EXPECT_EQ(state.HeldAnswer, "88");
     EXPECT_EQ(state.HeldRate, 7.5);
     EXPECT_EQ(view.pos, 4);
@@ -168,8 +169,8 @@ TEST_F(DrillSteps, RateUsesTheDecimalSeparatorGiven) {
 
 TEST(DifficultyStars, GivesStarsForTwoToFiveAndOneOtherwise) {
     const std::pair<int, const char*> cases[] = {
-        {2, "★★"}, {3, "★★★"},  {4, "★★★★"}, {5, "★★★★★"}, {1, "★"},
-        {0, "★"},  {6, "★"}, {-3, "★"},    {2147483647, "★"},
+        {2, "★★"}, {3, "★★★"}, {4, "★★★★"}, {5, "★★★★★"},      {1, "★"},
+        {0, "★"},  {6, "★"},   {-3, "★"},   {2147483647, "★"},
     };
     for (const auto& [level, stars] : cases)
         EXPECT_EQ(DifficultyStars(level), stars) << level;

@@ -1,10 +1,9 @@
 #include "core/drill_error.h"
 #include "core/item_table.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <random>
 #include <unistd.h>
 
@@ -36,7 +35,9 @@ struct LineCase {
     std::vector<std::string> expected;
 };
 
-void PrintTo(const LineCase& c, std::ostream* os) { *os << testing::PrintToString(c.line); }
+void PrintTo(const LineCase& c, std::ostream* os) {
+    *os << testing::PrintToString(c.line);
+}
 
 class SplitLine : public testing::TestWithParam<LineCase> {};
 
@@ -47,7 +48,7 @@ TEST_P(SplitLine, GivesTheCells) {
     EXPECT_EQ(cells(table, 0), c.expected);
 }
 
-const std::string sjisA = "\x82\xA0"; // あ
+const std::string sjisA = "\x82\xA0";  // あ
 const std::string sjisSo = "\x83\x5C"; // ソ: its trail byte is a backslash
 const std::string leadBeforeComma = "\x82,";
 
@@ -56,26 +57,33 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         LineCase{"blanksOnly", " \t \x1F", {}},
         LineCase{"emptyFieldBetween", "a,,b", {"a", " ", "b"}},
-        LineCase{"commaLastByte", "a,", {"a", " "}},
-        LineCase{"commaThenBlankAtEnd", "a, ", {"a"}},
-        LineCase{"blankThenCommaAtEnd", "a ,", {"a", " "}},
-        LineCase{"commaAlone", ",", {" ", " "}},
+        LineCase{"commaLastByte", "a,", {"a", " "}}, LineCase{"commaThenBlankAtEnd", "a, ", {"a"}},
+        LineCase{"blankThenCommaAtEnd", "a ,", {"a", " "}}, LineCase{"commaAlone", ",", {" ", " "}},
         LineCase{"blanksAndCommas", "a b,c", {"a", "b", "c"}},
-        LineCase{"leadingBlanks", "  \ta\x01\x02" "b", {"a", "b"}},
-        LineCase{"typicalItem", "1,0456,desc,1234,3,7.5", {"1", "0456", "desc", "1234", "3", "7.5"}},
-        LineCase{"spaceShiftsColumns", "1,001,two words,1234,3,7.5",
+        LineCase{"leadingBlanks",
+                 "  \ta\x01\x02"
+                 "b",
+                 {"a", "b"}},
+        LineCase{
+            "typicalItem", "1,0456,desc,1234,3,7.5", {"1", "0456", "desc", "1234", "3", "7.5"}},
+        LineCase{"spaceShiftsColumns",
+                 "1,001,two words,1234,3,7.5",
                  {"1", "001", "two", "words", "1234", "3"}},
         LineCase{"eightFields", "1,2,3,4,5,6,7,8", {"1", "2", "3", "4", "5", "6"}},
         LineCase{"quotedWithComma", "\"x, y\",2", {"x, y", "2"}},
         LineCase{"quoteThenText", "\"ab\"cd", {"ab", "cd"}},
         LineCase{"quotePairs", "\"say \"\"hi\"\"\"", {"say \"hi\""}},
         LineCase{"pairThenUnquoted", "\"x\"\"\"y\"", {"x\"", "y\""}},
-        LineCase{"emptyQuoted", "\"\",b", {" ", "b"}},
-        LineCase{"quotedSpace", "\" \"", {" "}},
+        LineCase{"emptyQuoted", "\"\",b", {" ", "b"}}, LineCase{"quotedSpace", "\" \"", {" "}},
         LineCase{"quoteInsideUnquoted", "a\"b c", {"a\"b", "c"}},
         LineCase{"unterminatedQuote", "a,\"b, c \"\"d", {"a", "b, c \"d"}},
         LineCase{"quoteAtEnd", "a,\"", {"a", " "}},
-        LineCase{"bomIsText", "\xEF\xBB\xBF" "a,b", {"\xEF\xBB\xBF" "a", "b"}},
+        LineCase{"bomIsText",
+                 "\xEF\xBB\xBF"
+                 "a,b",
+                 {"\xEF\xBB\xBF"
+                  "a",
+                  "b"}},
         LineCase{"doubleByteText", sjisA + "," + sjisSo, {sjisA, sjisSo}},
         LineCase{"leadByteTakesComma", leadBeforeComma + "b,c", {leadBeforeComma + "b", "c"}},
         LineCase{"leadByteTakesQuote", "\"\x82\"x\",y", {"\x82\"x", "y"}},
@@ -101,18 +109,16 @@ TEST_P(SplitContent, GivesTheRows) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, SplitContent,
-    testing::Values(
-        ContentCase{"empty", "", {}},
-        ContentCase{"crlf", "a\r\nb\r\n", {{"a"}, {"b"}}},
-        ContentCase{"lf", "a\nb\n", {{"a"}, {"b"}}},
-        ContentCase{"cr", "a\rb\r", {{"a"}, {"b"}}},
-        ContentCase{"noFinalLineEnd", "a\r\nb", {{"a"}, {"b"}}},
-        ContentCase{"lfcrMakesEmptyLine", "a\n\rb", {{"a"}, {}, {"b"}}},
-        ContentCase{"crcrlfMakesEmptyLine", "a\r\r\nb", {{"a"}, {}, {"b"}}},
-        ContentCase{"emptyLinesCount", "\n\na\n", {{}, {}, {"a"}}},
-        ContentCase{"nulEndsContent", "a\nb\0c\nd"s, {{"a"}, {"b"}}},
-        ContentCase{"nulAfterLineEnd", "a\n\0b"s, {{"a"}}},
-        ContentCase{"nulFirst", "\0a"s, {}}),
+    testing::Values(ContentCase{"empty", "", {}}, ContentCase{"crlf", "a\r\nb\r\n", {{"a"}, {"b"}}},
+                    ContentCase{"lf", "a\nb\n", {{"a"}, {"b"}}},
+                    ContentCase{"cr", "a\rb\r", {{"a"}, {"b"}}},
+                    ContentCase{"noFinalLineEnd", "a\r\nb", {{"a"}, {"b"}}},
+                    ContentCase{"lfcrMakesEmptyLine", "a\n\rb", {{"a"}, {}, {"b"}}},
+                    ContentCase{"crcrlfMakesEmptyLine", "a\r\r\nb", {{"a"}, {}, {"b"}}},
+                    ContentCase{"emptyLinesCount", "\n\na\n", {{}, {}, {"a"}}},
+                    ContentCase{"nulEndsContent", "a\nb\0c\nd"s, {{"a"}, {"b"}}},
+                    ContentCase{"nulAfterLineEnd", "a\n\0b"s, {{"a"}}},
+                    ContentCase{"nulFirst", "\0a"s, {}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(ItemTable, CellOutsideTheFilledPartIsEmpty) {
@@ -154,7 +160,8 @@ TEST(ItemListReader, ChunksGiveTheSameTableAsTheWholeContent) {
             reader.feed(std::string_view(content).substr(pos, size));
             pos += size;
         }
-        ASSERT_EQ(allRows(reader.finish()), whole) << "content: " << testing::PrintToString(content);
+        ASSERT_EQ(allRows(reader.finish()), whole)
+            << "content: " << testing::PrintToString(content);
     }
 }
 

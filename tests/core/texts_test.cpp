@@ -11,13 +11,18 @@ TEST(DecodeCp932, UsesTheMicrosoftTableAndReplacesInvalidBytes) {
     const std::pair<std::string, std::string> cases[] = {
         {"abc\\~", "abc\\~"},
         {"\x82\xA0\x83\x5C", "あソ"},
-        {"\x87\x40", "①"},             // NEC special character
-        {"\xFA\x40", "ⅰ"},             // IBM extension
-        {"\x81\x60", "～"},            // the Microsoft mapping of the wave dash
-        {"\xB1", "ｱ"},                 // half-width katakana
-        {"a\x80" "b", "a\uFFFD" "b"},  // undefined single byte
-        {"a\x82", "a\uFFFD"},          // lead byte at the end
-        {"\x82\x20" "b", "\uFFFD b"},  // lead byte before a blank
+        {"\x87\x40", "①"},  // NEC special character
+        {"\xFA\x40", "ⅰ"},  // IBM extension
+        {"\x81\x60", "～"}, // the Microsoft mapping of the wave dash
+        {"\xB1", "ｱ"},      // half-width katakana
+        {"a\x80"
+         "b",
+         "a\uFFFD"
+         "b"},                // undefined single byte
+        {"a\x82", "a\uFFFD"}, // lead byte at the end
+        {"\x82\x20"
+         "b",
+         "\uFFFD b"}, // lead byte before a blank
         {"\xFD\xFE\xFF", "\uFFFD\uFFFD\uFFFD"},
         {"", ""},
     };
@@ -26,7 +31,8 @@ TEST(DecodeCp932, UsesTheMicrosoftTableAndReplacesInvalidBytes) {
 }
 
 TEST(EncodeCp932, RoundTripsAndRejectsWhatItLacks) {
-    EXPECT_EQ(encodeCp932("番号は1234です"), "\x94\xd4\x8d\x86\x82\xcd" "1234\x82\xc5\x82\xb7");
+    EXPECT_EQ(encodeCp932("番号は1234です"), "\x94\xd4\x8d\x86\x82\xcd"
+                                             "1234\x82\xc5\x82\xb7");
     EXPECT_EQ(decodeCp932(encodeCp932("話速：約8モーラ／秒")), "話速：約8モーラ／秒");
     EXPECT_THROW(encodeCp932("😀"), std::invalid_argument);
 }
