@@ -1,0 +1,92 @@
+// hayakuchi-check: reports, per position, what the drill would show for the material in a
+// folder, so that bad cells and missing recordings are found before a class.
+
+#include "core/drill_error.h"
+#include "core/error_box_text.h"
+#include "core/item_table.h"
+#include "tools/check_options.h"
+#include "tools/json_lines.h"
+#include "tools/position_check.h"
+#include "tools/problem_report.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <system_error>
+#include <vector>
+
+using namespace hayakuchi;
+
+namespace {
+
+constexpr int ExitClean = 0;
+constexpr int ExitProblems = 1;
+constexpr int ExitCannotCheck = 2;
+
+void write(std::FILE* stream, const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+// The folder as the drill would see it once started there, so that the open-failure text names
+// the same full path.
+std::filesystem::path resolvedFolder(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::path resolved = std::filesystem::weakly_canonical(folder, error);
+    if (error)
+        return std::filesystem::absolute(folder, error);
+    return resolved;
+}
+
+int runCheck(const CheckOptions& options, char decimalSeparator) {
+    const std::filesystem::path folder = resolvedFolder(options.folder);
+    const std::filesystem::path file = folder / ItemListFileName;
+    ItemTable table;
+    try {
+        table = ItemTable::load(file);
+    } catch (const DrillError& failure) {
+        write(stderr, errorBoxText(failure.what()) + "\n");
+        return ExitCannotCheck;
+    }
+
+    const std::vector<PositionCheck> checks = checkAllPositions(table, folder, decimalSeparator);
+    if (options.dump) {
+        for (const PositionCheck& check : checks)
+            write(stdout, jsonLine(check) + "\n");
+    } else {
+        for (const std::string& line : problemLines(checks))
+            write(stdout, line + "\n");
+        write(stdout, summaryLine(checks, file, table.lineCount(), decimalSeparator) + "\n");
+    }
+    const bool problems = std::any_of(checks.begin(), checks.end(),
+                                      [](const PositionCheck& c) { return c.hasProblem(); });
+    return problems ? ExitProblems : ExitClean;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Taken first, so that system messages in the open-failure text read as the drill's would.
+    const char userSeparator = userDecimalSeparator();
+    try {
+        const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
+        const CheckOptions options = parseCheckOptions(arguments);
+        if (options.help) {
+            write(stdout, checkUsage());
+            return ExitClean;
+        }
+        const int status = runCheck(options, options.decimalSeparator.value_or(userSeparator));
+        if (std::fflush(stdout) != 0) {
+            std::perror("hayakuchi-check: cannot write the report");
+            return ExitCannotCheck;
+        }
+        return status;
+    } catch (const UsageError& error) {
+        write(stderr, std::string("hayakuchi-check: ") + error.what() +
+                          "\nTry \"hayakuchi-check --help\".\n");
+        return ExitCannotCheck;
+    } catch (const std::exception& error) {
+        write(stderr, std::string("hayakuchi-check: ") + error.what() + "\n");
+        return ExitCannotCheck;
+    }
+}

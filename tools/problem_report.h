@@ -1,0 +1,21 @@
+#pragma once
+
+#include "tools/position_check.h"
+
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace hayakuchi {
+
+// One line per problem, in order of position, the position first. A failing step is reported
+// with the error box's text; a run of neighbouring positions with the same problem is folded
+// into one line ("37–400: …").
+std::vector<std::string> problemLines(std::span<const PositionCheck> checks);
+
+// The closing line: what was checked and how many positions fail or lack their sound file.
+std::string summaryLine(std::span<const PositionCheck> checks, const std::filesystem::path& file,
+                        int lineCount, char decimalSeparator);
+
+} // namespace hayakuchi
