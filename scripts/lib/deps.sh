@@ -8,7 +8,7 @@ hk_packages_build=(
     fonts-ipafont-gothic
 )
 hk_packages_test=(
-    googletest libgtest-dev
+    googletest libgtest-dev locales
     clang libclang-rt-14-dev
     pulseaudio pulseaudio-utils
     xvfb xdotool x11-utils imagemagick

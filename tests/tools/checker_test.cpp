@@ -1,0 +1,365 @@
+// Runs the hayakuchi-check program on small material folders made for each test.
+
+#include "core/cp932.h"
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct CheckerRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+void writeFile(const fs::path& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+fs::path makeTempFolder() {
+    std::string pattern = (fs::path(testing::TempDir()) / "hayakuchi-check.XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr)
+        throw std::runtime_error("cannot make a temporary folder");
+    return fs::canonical(pattern);
+}
+
+// Runs the checker in folder cwd with the caller's environment, but for the locale, which is
+// "C" unless locale names other settings ("LC_NUMERIC=...", "LOCPATH=...").
+CheckerRun runChecker(const std::vector<std::string>& arguments, const fs::path& cwd,
+                      const std::vector<std::string>& locale = {"LC_ALL=C"}) {
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        std::string_view setting(*entry);
+        if (!setting.starts_with("LC_") && !setting.starts_with("LANG") &&
+            !setting.starts_with("LOCPATH="))
+            environment.emplace_back(setting);
+    }
+    environment.insert(environment.end(), locale.begin(), locale.end());
+
+    std::vector<std::string> argvText = {HAYAKUCHI_CHECK_PROGRAM};
+    argvText.insert(argvText.end(), arguments.begin(), arguments.end());
+    auto pointers = [](std::vector<std::string>& texts) {
+        std::vector<char*> result;
+        for (std::string& text : texts)
+            result.push_back(text.data());
+        result.push_back(nullptr);
+        return result;
+    };
+    std::vector<char*> argv = pointers(argvText);
+    std::vector<char*> envp = pointers(environment);
+
+    const fs::path outFile = fs::path(testing::TempDir()) / "hayakuchi-check.out";
+    const fs::path errFile = fs::path(testing::TempDir()) / "hayakuchi-check.err";
+    const pid_t child = fork();
+    if (child == 0) {
+        const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(cwd.c_str()) != 0)
+            _exit(127);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    CheckerRun run;
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return run;
+    run.status = WEXITSTATUS(status);
+    run.out = readFile(outFile);
+    run.err = readFile(errFile);
+    return run;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// The raw (still escaped) text of a string field of a dump line, or "(absent)".
+std::string textField(const std::string& line, const std::string& key) {
+    const std::string start = "\"" + key + "\":\"";
+    std::size_t begin = line.find(start);
+    if (begin == std::string::npos)
+        return "(absent)";
+    begin += start.size();
+    std::size_t end = begin;
+    while (end < line.size() && line[end] != '"')
+        end += line[end] == '\\' ? 2 : 1;
+    return line.substr(begin, end - begin);
+}
+
+class Checker : public testing::Test {
+protected:
+    void SetUp() override {
+        folder = makeTempFolder();
+        fs::create_directory(folder / "kopa0605");
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    void writeItems(std::string_view bytes) { writeFile(folder / "kopa0605t_src.txt", bytes); }
+    void addSound(const std::string& stem) {
+        writeFile(folder / "kopa0605" / ("t" + stem + ".wav"), "RIFF");
+    }
+    CheckerRun check(std::vector<std::string> arguments,
+                     const std::vector<std::string>& locale = {"LC_ALL=C"}) {
+        arguments.push_back(folder.string());
+        return runChecker(arguments, folder.parent_path(), locale);
+    }
+
+    fs::path folder;
+};
+
+// Ten lines with one of each problem, then positions past the file's end.
+constexpr std::string_view problemItems =
+    "a,0001,b,1234,3,7.5\r\n"
+    "\x80q,0002,w,5678,\x82\x52,7.5\r\n"               // a full-width 3 as level
+    "z,0003,\"x\ty\\\"\"\x01\x1f\",\x82\xa0,2,abc\r\n" // bad rate, no sound file
+    "z,0004,y,1,1,1e400\r\n"                           // rate too large for a double
+    ",0005,,9,2,\" 2.5 \"\r\n"                         // no sound file ...
+    ",0005,,9,2,9.5\r\n"                               // ... twice in a row
+    "r,0001,s,1,x,1\r\n"
+    "r,0001,s,1,x,1\r\n"
+    "a,0001,b,1,3,1\r\n"
+    "r,0001,s,1,x,1\r\n";
+
+TEST_F(Checker, CleanMaterialPassesWithASummaryOnly) {
+    std::string items;
+    for (int i = 1; i <= 400; ++i) {
+        char stem[8];
+        std::snprintf(stem, sizeof stem, "%04d", i);
+        items += std::to_string(i) + " " + stem + " item " + std::to_string(1000 + i) + " " +
+                 std::to_string(i % 7) + " " + std::to_string(i % 13) + ".25\n";
+        addSound(stem);
+    }
+    writeItems(items);
+
+    // Without a folder argument the current folder is checked.
+    const CheckerRun run = runChecker({}, folder);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "Checked 400 positions of " + (folder / "kopa0605t_src.txt").string() +
+                           " (400 lines read, decimal separator \".\"): no problems.\n");
+    EXPECT_EQ(run.err, "");
+
+    const CheckerRun dump = check({"--dump"});
+    EXPECT_EQ(dump.status, 0);
+    const std::vector<std::string> lines = linesOf(dump.out);
+    ASSERT_EQ(lines.size(), 400u);
+    for (int i = 0; i < 400; ++i) {
+        EXPECT_TRUE(lines[i].starts_with("{\"position\":" + std::to_string(i + 1) + ","));
+        EXPECT_EQ(textField(lines[i], "error"), "(absent)");
+    }
+}
+
+TEST_F(Checker, ReportGivesOneLinePerProblemAndFoldsRuns) {
+    writeItems(problemItems);
+    addSound("0001");
+    addSound("0004");
+
+    const CheckerRun run = check({});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(linesOf(run.out),
+              (std::vector<std::string>{
+                  "2: '３' は整数ではありません.",
+                  "3: 'abc' は浮動小数点数ではありません.",
+                  "3: sound file missing: kopa0605/t0003.wav",
+                  "4: 浮動小数点数のオーバーフロー.",
+                  "5–6: sound file missing: kopa0605/t0005.wav",
+                  "7–8: 'x' は整数ではありません.",
+                  "10: 'x' は整数ではありません.",
+                  "11–400: '' は整数ではありません.",
+                  "Checked 400 positions of " + (folder / "kopa0605t_src.txt").string() +
+                      " (10 lines read, decimal separator \".\"): 396 positions fail, "
+                      "3 positions lack their sound file.",
+              }));
+}
+
+TEST_F(Checker, DumpShowsWhatTheDrillWouldShow) {
+    writeItems(problemItems);
+    addSound("0001");
+
+    const CheckerRun run = check({"--dump"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "");
+    const std::vector<std::string> lines = linesOf(run.out);
+    ASSERT_EQ(lines.size(), 400u);
+
+    // Both steps succeed: every key, in order.
+    EXPECT_EQ(lines[0], "{\"position\":1,\"cells\":[\"a\",\"0001\",\"b\",\"1234\",\"3\",\"7.5\"],"
+                        "\"level_line\":\"★★★\",\"sound_path\":\"kopa0605/t0001.wav\","
+                        "\"sound_found\":true,\"answer_line\":\"番号は1234です\","
+                        "\"rate_line\":\"話速：約8モーラ／秒\"}");
+
+    // The level fails: nothing of the steps is shown; an invalid byte shows as U+FFFD.
+    EXPECT_EQ(lines[1], "{\"position\":2,\"cells\":[\"\xEF\xBF\xBDq\",\"0002\",\"w\",\"5678\","
+                        "\"３\",\"7.5\"],\"error\":\"'３' は整数ではありません.\"}");
+
+    // The rate fails: the stars and the sound are out, the answer is not revealed.
+    const std::string& rateFailure = lines[2];
+    EXPECT_TRUE(rateFailure.starts_with("{\"position\":3,\"cells\":[\"z\",\"0003\","
+                                        "\"x\\ty\\\\\\\"\\u0001\\u001f\",\"あ\",\"2\",\"abc\"],"));
+    EXPECT_EQ(textField(rateFailure, "level_line"), "★★");
+    EXPECT_EQ(textField(rateFailure, "sound_path"), "kopa0605/t0003.wav");
+    EXPECT_NE(rateFailure.find("\"sound_found\":false,"), std::string::npos);
+    EXPECT_EQ(textField(rateFailure, "answer_line"), "(absent)");
+    EXPECT_EQ(textField(rateFailure, "rate_line"), "(absent)");
+    EXPECT_EQ(textField(rateFailure, "error"), "'abc' は浮動小数点数ではありません.");
+    EXPECT_TRUE(rateFailure.ends_with("\"}"));
+
+    EXPECT_EQ(textField(lines[3], "error"), "浮動小数点数のオーバーフロー.");
+    EXPECT_EQ(textField(lines[4], "rate_line"), "話速：約3モーラ／秒");
+    EXPECT_EQ(textField(lines[4], "answer_line"), "番号は9です");
+
+    EXPECT_EQ(lines[399], "{\"position\":400,\"cells\":[\"\",\"\",\"\",\"\",\"\",\"\"],"
+                          "\"error\":\"'' は整数ではありません.\"}");
+}
+
+TEST_F(Checker, FileThatCannotBeOpenedGivesTheErrorBoxTextAndStatus2) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> prepare;
+        const char* systemMessage;
+    };
+    const Case cases[] = {
+        {"no item file", [](const fs::path&) {}, "No such file or directory"},
+        {"item file is a folder",
+         [](const fs::path& f) { fs::create_directory(f / "kopa0605t_src.txt"); },
+         "Is a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder / "kopa0605t_src.txt");
+        c.prepare(folder);
+        const std::string expected = "ファイル " + (folder / "kopa0605t_src.txt").string() +
+                                     " は開けません。 " + c.systemMessage + " \n";
+        for (const char* mode : {"", "--dump"}) {
+            const CheckerRun run =
+                check(*mode ? std::vector<std::string>{mode} : std::vector<std::string>{});
+            EXPECT_EQ(run.status, 2);
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(run.err, expected);
+        }
+    }
+
+    // A relative folder is named by its full path, as the drill started there would name it.
+    const CheckerRun run = runChecker({"./missing/../missing"}, folder);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "ファイル " + (folder / "missing/kopa0605t_src.txt").string() +
+                           " は開けません。 No such file or directory \n");
+}
+
+// Compiles a locale that sets only the decimal separator into dir (as LOCPATH).
+void compileNumericLocale(const fs::path& dir, const std::string& name,
+                          const std::string& decimalPoint) {
+    const fs::path source = dir / (name + ".src");
+    writeFile(source, "LC_NUMERIC\ndecimal_point \"" + decimalPoint +
+                          "\"\nthousands_sep \"\"\ngrouping -1\nEND LC_NUMERIC\n");
+    // -c: the other categories are left out on purpose, which localedef warns about.
+    const std::string command = "localedef -c -i '" + source.string() + "' -f UTF-8 '" +
+                                (dir / name).string() + "' >/dev/null 2>&1";
+    [[maybe_unused]] int status = std::system(command.c_str());
+    ASSERT_TRUE(fs::exists(dir / name / "LC_NUMERIC")) << command;
+}
+
+TEST_F(Checker, RatesAreReadWithTheLocalesOrTheGivenSeparator) {
+    writeItems("a,0001,b,1,3,\"7,5\"\n"
+               "a,0001,b,1,3,7.5\n"
+               "a,0001,b,1,3,\"1,5e20\"\n");
+    addSound("0001");
+    const fs::path locales = folder / "locales";
+    fs::create_directory(locales);
+    compileNumericLocale(locales, "xx_COMMA.UTF-8", ",");
+    compileNumericLocale(locales, "xx_MOMAYYEZ.UTF-8", "<U066B>"); // a two-byte separator
+    const std::string locpath = "LOCPATH=" + locales.string();
+
+    const std::vector<std::string> dotReading = {"'7,5' は浮動小数点数ではありません.",
+                                                 "話速：約8モーラ／秒",
+                                                 "'1,5e20' は浮動小数点数ではありません."};
+    const std::vector<std::string> commaReading = {
+        "話速：約8モーラ／秒", "'7.5' は浮動小数点数ではありません.", "話速：約1,5E20モーラ／秒"};
+    struct Case {
+        std::vector<std::string> arguments;
+        std::vector<std::string> locale;
+        const std::vector<std::string>& expected;
+    };
+    const Case cases[] = {
+        {{}, {"LC_ALL=C"}, dotReading},
+        {{"--decimal-separator", ","}, {"LC_ALL=C"}, commaReading},
+        {{"--decimal-separator=,"}, {"LC_ALL=C"}, commaReading},
+        {{}, {locpath, "LC_NUMERIC=xx_COMMA.UTF-8"}, commaReading},
+        {{"--decimal-separator", "."}, {locpath, "LC_NUMERIC=xx_COMMA.UTF-8"}, dotReading},
+        {{}, {locpath, "LC_NUMERIC=xx_MOMAYYEZ.UTF-8"}, dotReading},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments) + " " + testing::PrintToString(c.locale));
+        std::vector<std::string> arguments = c.arguments;
+        arguments.push_back("--dump");
+        const CheckerRun run = check(arguments, c.locale);
+        EXPECT_EQ(run.status, 1);
+        const std::vector<std::string> lines = linesOf(run.out);
+        ASSERT_EQ(lines.size(), 400u);
+        for (std::size_t i = 0; i < c.expected.size(); ++i) {
+            const std::string shown = textField(lines[i], "error") != "(absent)"
+                                          ? textField(lines[i], "error")
+                                          : textField(lines[i], "rate_line");
+            EXPECT_EQ(shown, c.expected[i]) << "position " << i + 1;
+        }
+    }
+
+    // The report names the separator it read with.
+    const CheckerRun report = check({}, {locpath, "LC_NUMERIC=xx_COMMA.UTF-8"});
+    EXPECT_NE(report.out.find("decimal separator \",\""), std::string::npos) << report.out;
+}
+
+TEST_F(Checker, CommandLine) {
+    writeItems("a,0001,b,1,3,7.5\n");
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        const char* outStart;
+        const char* errStart;
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, "Usage: hayakuchi-check [--dump] [--decimal-separator C] [DIR]\n", ""},
+        {{"-h", "--bogus"}, 2, "", "hayakuchi-check: unknown option \"--bogus\"\n"},
+        {{"--bogus"}, 2, "", "hayakuchi-check: unknown option \"--bogus\"\n"},
+        {{"one", "two"}, 2, "", "hayakuchi-check: only one folder"},
+        {{"--decimal-separator"}, 2, "", "hayakuchi-check: --decimal-separator needs"},
+        {{"--decimal-separator", ",,"}, 2, "", "hayakuchi-check: the decimal separator must"},
+        {{"--decimal-separator", "、"}, 2, "", "hayakuchi-check: the decimal separator must"},
+        {{""}, 2, "", "hayakuchi-check: the folder name is empty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        const CheckerRun run = runChecker(c.arguments, folder);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_TRUE(run.out.starts_with(c.outStart)) << run.out;
+        EXPECT_TRUE(run.err.starts_with(c.errStart)) << run.err;
+    }
+}
+
+} // namespace
