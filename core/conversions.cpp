@@ -4,10 +4,9 @@
 #include "core/drill_error.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <locale.h>
 
 namespace hayakuchi {
@@ -175,18 +174,23 @@ std::string formatWhole(double value, char decimalSeparator) {
         return "NAN";
     if (std::isinf(value))
         return value < 0 ? "-INF" : "INF";
-    // "d.ddddddddddddddddde±x": the value's first 18 significant digits.
+    // "d.ddddddddddddddddde±x": the value's first 18 significant digits. to_chars ignores the
+    // process's locale, whose decimal point may be any character.
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*Le", significantDigits - 1,
-                  static_cast<long double>(value));
-    std::string_view text(buffer);
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer,
+                                       static_cast<long double>(value),
+                                       std::chars_format::scientific, significantDigits - 1);
+    std::string_view text(buffer, static_cast<std::size_t>(written.ptr - buffer));
     const bool negative = text.front() == '-';
     if (negative)
         text.remove_prefix(1);
     std::string digits;
     digits += text[0];
     digits += text.substr(2, significantDigits - 1);
-    const int exponent = std::atoi(buffer + (text.data() - buffer) + significantDigits + 2);
+    int exponent = 0;
+    const auto exponentText = text.substr(text.find('e') + 1);
+    std::from_chars(exponentText.data() + (exponentText.front() == '+' ? 1 : 0),
+                    exponentText.data() + exponentText.size(), exponent);
 
     std::string result;
     if (exponent >= significantDigits) {

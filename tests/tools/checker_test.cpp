@@ -70,8 +70,10 @@ CheckerRun runChecker(const std::vector<std::string>& arguments, const fs::path&
     std::vector<char*> argv = pointers(argvText);
     std::vector<char*> envp = pointers(environment);
 
-    const fs::path outFile = fs::path(testing::TempDir()) / "hayakuchi-check.out";
-    const fs::path errFile = fs::path(testing::TempDir()) / "hayakuchi-check.err";
+    // Named by process, since ctest runs the cases of this file side by side.
+    const std::string stem = "hayakuchi-check." + std::to_string(getpid());
+    const fs::path outFile = fs::path(testing::TempDir()) / (stem + ".out");
+    const fs::path errFile = fs::path(testing::TempDir()) / (stem + ".err");
     const pid_t child = fork();
     if (child == 0) {
         const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -88,6 +90,8 @@ CheckerRun runChecker(const std::vector<std::string>& arguments, const fs::path&
     run.status = WEXITSTATUS(status);
     run.out = readFile(outFile);
     run.err = readFile(errFile);
+    fs::remove(outFile);
+    fs::remove(errFile);
     return run;
 }
 
