@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace hayakuchi {
+
+struct ProgramResult {
+    int exitStatus = 0; // the child's exit code, or 128 + signal when a signal ended it
+    std::string output; // what it wrote to stdout and stderr, interleaved
+};
+
+// Runs a program found on PATH with exactly these arguments (argv[0] is the program), with
+// no shell in between, stdin from /dev/null, and waits for it. Throws std::runtime_error when
+// the program cannot be started at all. Safe to call from several threads at once.
+ProgramResult runProgram(const std::vector<std::string>& argv);
+
+} // namespace hayakuchi

@@ -1,0 +1,87 @@
+#include "tools/make_demo/demo_items.h"
+
+#include "tools/make_demo/kana_number.h"
+
+#include <array>
+#include <random>
+#include <string_view>
+
+namespace hayakuchi {
+namespace {
+
+// A sentence with one number in it: before + the number's reading + after.
+struct SentenceForm {
+    std::string_view before;
+    std::string_view after;
+    int low;
+    int high;
+    bool digitByDigit; // read as a telephone number, answer keeps its leading zeros
+    bool yenCounter;   // 4 before えん is read よ (よえん, not よんえん)
+};
+
+constexpr std::array<SentenceForm, 8> sentenceForms = {{
+    {"へやのばんごうは、", "ごうしつです", 101, 999, false, false},
+    {"つぎのばすは、", "ばんのりばからでます", 1, 40, false, false},
+    {"きょうかしょの、", "ぺーじをひらいてください", 1, 399, false, false},
+    {"えきまでは、", "めーとるあります", 100, 9999, false, false},
+    {"でんわばんごうの、さいごのよっつは、", "です", 0, 9999, true, false},
+    {"このほんのねだんは、", "えんです", 100, 9999, false, true},
+    {"うけつけばんごう、", "ばんのかたは、まどぐちへどうぞ", 1, 999, false, false},
+    {"このやまのたかさは、", "めーとるです", 500, 3776, false, false},
+}};
+
+// The speed range covers calm to very rapid speech (about 6 to 15 morae per second).
+constexpr int slowestWordsPerMinute = 120;
+constexpr int fastestWordsPerMinute = 370;
+
+// std::mt19937's sequence is fixed by the standard, the library's distributions are not, so
+// the ranges are taken by hand to give the same demo everywhere.
+int pick(std::mt19937& random, int low, int high) {
+    return low + static_cast<int>(random() % static_cast<std::uint32_t>(high - low + 1));
+}
+
+std::string fourDigitStem(int id) {
+    std::string stem = std::to_string(id);
+    return std::string(4 - std::min<std::size_t>(4, stem.size()), '0') + stem;
+}
+
+} // namespace
+
+std::vector<DemoItem> planDemoItems(int count, std::uint32_t seed) {
+    std::mt19937 random(seed);
+    std::vector<DemoItem> items;
+    items.reserve(count);
+    for (int id = 1; id <= count; ++id) {
+        const SentenceForm& form = sentenceForms[pick(random, 0, sentenceForms.size() - 1)];
+        const int number = pick(random, form.low, form.high);
+        DemoItem item;
+        item.id = id;
+        item.stem = fourDigitStem(id);
+        std::string reading;
+        if (form.digitByDigit) {
+            item.answer = fourDigitStem(number);
+            reading = digitReading(item.answer);
+        } else {
+            item.answer = std::to_string(number);
+            reading = countingReading(number);
+            if (form.yenCounter && number % 10 == 4)
+                reading.erase(reading.size() - std::string_view("ん").size());
+        }
+        item.spoken = std::string(form.before) + reading + std::string(form.after);
+        item.wordsPerMinute = pick(random, slowestWordsPerMinute, fastestWordsPerMinute);
+        item.pitch = pick(random, 35, 65);
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+int levelForRate(double moraePerSecond) {
+    constexpr std::array<double, 4> lowestOfLevel = {7.5, 9.5, 11.5, 13.5}; // levels 2..5
+    int level = 1;
+    for (double threshold : lowestOfLevel)
+        if (moraePerSecond >= threshold)
+            ++level;
+    return level;
+}
+
+} // namespace hayakuchi

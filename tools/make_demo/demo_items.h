@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace hayakuchi {
+
+// One demo item as planned, before it is spoken: the kana sentence and how to speak it.
+struct DemoItem {
+    int id = 0;             // 1-based, also the item's position
+    std::string stem;       // sound file kopa0605/t<stem>.wav
+    std::string spoken;     // the sentence in kana, the number as its kana reading
+    std::string answer;     // the number spoken, in digits
+    int wordsPerMinute = 0; // espeak-ng speed
+    int pitch = 0;          // espeak-ng pitch, 0..99
+};
+
+// The seed that makes every demo the same.
+inline constexpr std::uint32_t DemoSeed = 605;
+
+// Plans the first `count` items of the demo from the seed; the same seed always gives the
+// same items, and a shorter plan is the start of a longer one.
+std::vector<DemoItem> planDemoItems(int count, std::uint32_t seed = DemoSeed);
+
+// Difficulty 1..5 from the measured speech rate in morae per second.
+int levelForRate(double moraePerSecond);
+
+} // namespace hayakuchi
