@@ -1,0 +1,216 @@
+// Runs hayakuchi-make-demo on a few items and checks what it wrote against independent
+// counts and measurements.
+
+#include "core/item_table.h"
+#include "tools/make_demo/child_process.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace hayakuchi {
+namespace {
+
+constexpr const char* makeDemoProgram = HAYAKUCHI_MAKE_DEMO_PROGRAM;
+constexpr int fewItems = 4;
+
+class TemporaryFolder {
+public:
+    TemporaryFolder() {
+        std::string pattern = (fs::temp_directory_path() / "hayakuchi-demo-test.XXXXXX").string();
+        path_ = ::mkdtemp(pattern.data());
+    }
+    ~TemporaryFolder() { fs::remove_all(path_); }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+ProgramResult makeDemo(const fs::path& folder, std::vector<std::string> extra = {}) {
+    std::vector<std::string> argv = {makeDemoProgram, "--items", std::to_string(fewItems)};
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    argv.push_back(folder.string());
+    return runProgram(argv);
+}
+
+// Morae counted on the file's own code page 932 bytes, apart from the generator's UTF-8
+// counting: hiragana 0x829F-0x82F1 and katakana 0x8340-0x8396 and ー 0x815B count, their
+// small glides do not, every other character (punctuation) does not.
+int cp932Morae(std::string_view bytes) {
+    static const std::set<unsigned> glides = {0x829F, 0x82A1, 0x82A3, 0x82A5, 0x82A7, 0x82E1,
+                                              0x82E3, 0x82E5, 0x82EC, 0x8340, 0x8342, 0x8344,
+                                              0x8346, 0x8348, 0x8383, 0x8385, 0x8387, 0x838E};
+    int morae = 0;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const unsigned code =
+            static_cast<unsigned char>(bytes[i]) << 8 | static_cast<unsigned char>(bytes[i + 1]);
+        const bool kana = (code >= 0x829F && code <= 0x82F1) ||
+                          (code >= 0x8340 && code <= 0x8396) || code == 0x815B;
+        if (kana && !glides.contains(code))
+            ++morae;
+    }
+    return morae;
+}
+
+// Seconds of sound in a 16-bit PCM wave file, from its header and data chunk.
+double waveSeconds(const fs::path& wave) {
+    std::ifstream in(wave, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto u32 = [&](std::size_t at) {
+        return static_cast<unsigned char>(bytes[at]) |
+               static_cast<unsigned char>(bytes[at + 1]) << 8 |
+               static_cast<unsigned char>(bytes[at + 2]) << 16 |
+               static_cast<unsigned>(static_cast<unsigned char>(bytes[at + 3])) << 24;
+    };
+    if (bytes.size() < 44 || bytes.compare(0, 4, "RIFF") != 0)
+        throw std::runtime_error("not a wave file: " + wave.string());
+    unsigned byteRate = 0;
+    for (std::size_t at = 12; at + 8 <= bytes.size();) {
+        const std::string id = bytes.substr(at, 4);
+        const unsigned size = u32(at + 4);
+        if (id == "fmt ")
+            byteRate = u32(at + 16);
+        if (id == "data")
+            return static_cast<double>(std::min<std::size_t>(size, bytes.size() - at - 8)) /
+                   byteRate;
+        at += 8 + size + (size & 1);
+    }
+    throw std::runtime_error("no data chunk in " + wave.string());
+}
+
+// The voiced length measured another way than the generator does: sox writes the trimmed
+// sound to a file, and its length is read from that file's header.
+double trimmedSeconds(const fs::path& wave, const fs::path& scratch) {
+    const fs::path trimmed = scratch / "trimmed.wav";
+    const ProgramResult result =
+        runProgram({"sox", wave.string(), trimmed.string(), "silence", "1", "0.05", "1%", "reverse",
+                    "silence", "1", "0.05", "1%", "reverse"});
+    EXPECT_EQ(result.exitStatus, 0) << result.output;
+    return waveSeconds(trimmed);
+}
+
+TEST(MakeDemo, WritesSixFieldsWhoseRatesAreMoraeOverTheVoicedLength) {
+    TemporaryFolder work;
+    const fs::path demo = work.path() / "demo";
+    const ProgramResult run = makeDemo(demo);
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    EXPECT_NE(run.output.find("item 4/4"), std::string::npos) << run.output;
+
+    std::ifstream in(demo / ItemListFileName, std::ios::binary);
+    const std::string content((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+    // CR LF after every line, nothing else.
+    std::size_t lineEnds = 0;
+    for (std::size_t at = content.find('\n'); at != std::string::npos;
+         at = content.find('\n', at + 1)) {
+        ASSERT_GT(at, 0u);
+        EXPECT_EQ(content[at - 1], '\r');
+        ++lineEnds;
+    }
+    EXPECT_EQ(lineEnds, static_cast<std::size_t>(fewItems));
+    EXPECT_EQ(content.back(), '\n');
+
+    const ItemTable table = ItemTable::load(demo / ItemListFileName);
+    ASSERT_EQ(table.lineCount(), fewItems);
+    for (int row = 0; row < fewItems; ++row) {
+        SCOPED_TRACE("row " + std::to_string(row));
+        char stem[8];
+        std::snprintf(stem, sizeof stem, "%04d", row + 1);
+        EXPECT_EQ(table.Cell(0, row), std::to_string(row + 1));
+        EXPECT_EQ(table.Cell(1, row), stem);
+        const std::string answer(table.Cell(3, row));
+        ASSERT_FALSE(answer.empty());
+        EXPECT_EQ(answer.find_first_not_of("0123456789"), std::string::npos) << answer;
+
+        const fs::path wave = demo / "kopa0605" / ("t" + std::string(stem) + ".wav");
+        ASSERT_TRUE(fs::is_regular_file(wave));
+        const double voiced = trimmedSeconds(wave, work.path());
+        EXPECT_GT(voiced, 0.5);
+        EXPECT_LE(voiced, waveSeconds(wave));
+
+        const int morae = cp932Morae(table.Cell(2, row));
+        EXPECT_GT(morae, 10);
+        const double written = std::stod(std::string(table.Cell(5, row)));
+        // Written with two decimals; the two length readings may differ by a sample.
+        EXPECT_NEAR(written, morae / voiced, 0.006) << morae << " morae in " << voiced << " s";
+        const int level = std::stoi(std::string(table.Cell(4, row)));
+        const int expectedLevel = written < 7.5    ? 1
+                                  : written < 9.5  ? 2
+                                  : written < 11.5 ? 3
+                                  : written < 13.5 ? 4
+                                                   : 5;
+        EXPECT_EQ(level, expectedLevel);
+    }
+}
+
+TEST(MakeDemo, KeepsACompleteFolderAndRebuildsABrokenOne) {
+    TemporaryFolder work;
+    const fs::path demo = work.path() / "demo";
+    ASSERT_EQ(makeDemo(demo).exitStatus, 0);
+    const fs::path itemFile = demo / ItemListFileName;
+    const auto firstWrite = fs::last_write_time(itemFile);
+
+    const ProgramResult again = makeDemo(demo);
+    EXPECT_EQ(again.exitStatus, 0);
+    EXPECT_NE(again.output.find("complete"), std::string::npos) << again.output;
+    EXPECT_EQ(fs::last_write_time(itemFile), firstWrite);
+
+    // A lost sound file, a missing marker, or a different item count each mean rebuild.
+    const std::vector<std::function<void()>> breakages = {
+        [&] { fs::remove(demo / "kopa0605" / "t0003.wav"); },
+        [&] { fs::remove(demo / ".hayakuchi-demo-complete"); },
+        [&] { std::ofstream(demo / ".hayakuchi-demo-complete") << "items 2\n"; },
+    };
+    for (const auto& breakFolder : breakages) {
+        breakFolder();
+        const ProgramResult rebuilt = makeDemo(demo);
+        EXPECT_EQ(rebuilt.exitStatus, 0) << rebuilt.output;
+        EXPECT_NE(rebuilt.output.find("Made 4 demo items"), std::string::npos) << rebuilt.output;
+        EXPECT_TRUE(fs::is_regular_file(demo / "kopa0605" / "t0003.wav"));
+    }
+    // Only the demo and its lock remain: no partial or set-aside folders.
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(work.path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".demo.lock", "demo"}));
+}
+
+TEST(MakeDemo, FailsClearlyAndLeavesNothingWhenTheSpeakerIsMissing) {
+    TemporaryFolder work;
+    const fs::path demo = work.path() / "demo";
+    const ProgramResult run = runProgram(
+        {"env", "PATH=" + work.path().string(), makeDemoProgram, "--items", "2", demo.string()});
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_NE(run.output.find("cannot start espeak-ng"), std::string::npos) << run.output;
+    EXPECT_FALSE(fs::exists(demo));
+    for (const auto& entry : fs::directory_iterator(work.path()))
+        EXPECT_EQ(entry.path().filename().string().find("partial"), std::string::npos);
+}
+
+TEST(MakeDemo, RejectsBadArguments) {
+    for (const std::vector<std::string>& argv : std::vector<std::vector<std::string>>{
+             {makeDemoProgram},
+             {makeDemoProgram, "--items", "0", "x"},
+             {makeDemoProgram, "--items", "401", "x"},
+             {makeDemoProgram, "--items", "3x", "x"},
+             {makeDemoProgram, "--bogus", "x"},
+         }) {
+        const ProgramResult run = runProgram(argv);
+        EXPECT_EQ(run.exitStatus, 2) << argv.back();
+        EXPECT_NE(run.output.find("usage:"), std::string::npos);
+    }
+}
+
+} // namespace
+} // namespace hayakuchi
