@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QLabel>
+
+namespace hayakuchi {
+
+// A one-line label that shows its text exactly as given (no rich text, no "&" mnemonic) and
+// sizes itself to that text in its font, keeping its left and top edges; an empty text is
+// measured as one blank.
+class SelfSizingLabel : public QLabel {
+    Q_OBJECT
+
+public:
+    explicit SelfSizingLabel(QWidget* parent = nullptr);
+
+    // Sets the text and fits the label to it.
+    void showText(const QString& text);
+
+    // Fits the label to its current text; the form's stored size is only a starting value.
+    void fitToText();
+
+protected:
+    void changeEvent(QEvent* event) override;
+};
+
+} // namespace hayakuchi
