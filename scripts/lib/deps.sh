@@ -6,6 +6,7 @@ hk_packages_build=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libsdl2-dev
     fonts-ipafont-gothic
+    imagemagick
 )
 hk_packages_test=(
     googletest libgtest-dev locales

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# cmake --install into a temporary prefix: the programs, the menu entry (accepted by
+# desktop-file-validate), both icons, and the launcher's choice of material folder.
+set -euo pipefail
+build=$1
+expect_program=$2
+work=$(mktemp -d /tmp/hayakuchi-install.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+prefix=$work/prefix
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+programs=(hayakuchi-check hayakuchi-make-demo hayakuchi-launch)
+[ "$expect_program" = 1 ] && programs+=(hayakuchi)
+for program in "${programs[@]}"; do
+    [ -x "$prefix/bin/$program" ] || fail "bin/$program not installed"
+done
+
+entry=$prefix/share/applications/hayakuchi.desktop
+[ -f "$entry" ] || fail "no desktop entry"
+desktop-file-validate "$entry" || fail "desktop-file-validate rejects the entry"
+grep -qx 'Name\[ja\]=早口音声体験' "$entry" || fail "no Japanese name"
+grep -qx 'Icon=hayakuchi' "$entry" || fail "icon name"
+grep -qx 'Exec=hayakuchi-launch' "$entry" || fail "entry does not start the launcher"
+grep -q '^Categories=.*Education;' "$entry" || fail "not in Education"
+
+[ -f "$prefix/share/icons/hicolor/scalable/apps/hayakuchi.svg" ] || fail "no SVG icon"
+png=$prefix/share/icons/hicolor/32x32/apps/hayakuchi.png
+[ "$(identify -format '%m %wx%h' "$png")" = "PNG 32x32" ] || fail "PNG icon is not 32x32"
+
+# The launcher, with stand-ins for the program (prints where it was started) and the
+# generator (records its folder and makes it), so no window opens and nothing is spoken.
+cat >"$prefix/bin/hayakuchi" <<'STUB'
+#!/bin/sh
+pwd
+STUB
+cat >"$prefix/bin/hayakuchi-make-demo" <<'STUB'
+#!/bin/sh
+mkdir -p "$1" && echo "$1" >"$HOME/made-demo"
+STUB
+chmod +x "$prefix/bin/hayakuchi" "$prefix/bin/hayakuchi-make-demo"
+home=$work/home
+mkdir -p "$home"
+started=$(HOME=$home XDG_DATA_HOME='' "$prefix/bin/hayakuchi-launch")
+[ "$started" = "$home/.local/share/hayakuchi/demo" ] || fail "without own material: started in $started"
+[ "$(cat "$home/made-demo")" = "$home/.local/share/hayakuchi/demo" ] || fail "demo not made first"
+
+started=$(HOME=$home XDG_DATA_HOME=$work/data "$prefix/bin/hayakuchi-launch")
+[ "$started" = "$work/data/hayakuchi/demo" ] || fail "XDG_DATA_HOME ignored: $started"
+
+mkdir -p "$home/hayakuchi"
+touch "$home/hayakuchi/kopa0605t_src.txt"
+rm "$home/made-demo"
+started=$(HOME=$home "$prefix/bin/hayakuchi-launch")
+[ "$started" = "$home/hayakuchi" ] || fail "own material ignored: started in $started"
+[ ! -e "$home/made-demo" ] || fail "demo made although own material is there"
+echo "install into a prefix: ok"
