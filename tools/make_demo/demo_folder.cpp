@@ -5,6 +5,7 @@
 
 #include <array>
 #include <charconv>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -80,8 +81,12 @@ void finishDemoFolder(const fs::path& folder, std::span<const RecordedItem> item
             throw std::runtime_error("sound file missing for item " +
                                      std::to_string(recorded.item.id));
     writeFile(folder / ItemListFileName, itemListContent(items));
-    // Flush everything before the marker says the folder is whole.
-    ::sync();
+    // The sound files and the item file reach the disk before the marker says the folder is
+    // whole, so that a power cut cannot leave a marked folder with empty files.
+    if (const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
+        ::syncfs(fd);
+        ::close(fd);
+    }
     writeFile(folder / CompletionMarkerName, completionMarkerText(static_cast<int>(items.size())));
 }
 
