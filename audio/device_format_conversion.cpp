@@ -1,0 +1,78 @@
+#include "audio/device_format_conversion.h"
+
+#include <algorithm>
+
+namespace hayakuchi {
+
+DeviceFormatConversion::DeviceFormatConversion(const WaveRecording& recording,
+                                               const SDL_AudioSpec& device)
+    : source_(recording.samples()),
+      source_frame_bytes_(recording.format().channels *
+                          SDL_AUDIO_BITSIZE(recording.format().format) / 8),
+      source_bytes_per_second_(source_frame_bytes_ *
+                               static_cast<unsigned>(recording.format().freq)),
+      source_rate_(recording.format().freq), device_rate_(device.freq),
+      source_silence_(recording.format().format == AUDIO_U8 ? 0x80 : 0),
+      stream_(SDL_NewAudioStream(recording.format().format, recording.format().channels,
+                                 recording.format().freq, device.format, device.channels,
+                                 device.freq)) {
+    // The stream takes whole sample frames only; a ragged tail is not worth a refusal.
+    if (source_frame_bytes_ == 0) {
+        source_ = {};
+    } else {
+        source_ = source_.first(source_.size() - source_.size() % source_frame_bytes_);
+    }
+}
+
+DeviceFormatConversion::~DeviceFormatConversion() {
+    if (stream_ != nullptr) {
+        SDL_FreeAudioStream(stream_);
+    }
+}
+
+// SDL 2.26's stream keeps back 512 frames or more for its resampler, and its flush drops them when
+// its staging buffer happens to be empty: up to 64 ms of an 8 kHz recording went missing at the
+// end. Silence after the recording pushes the real end out.
+void DeviceFormatConversion::put_silent_tail() {
+    if (source_rate_ == device_rate_) {
+        return;
+    }
+    const int ratio = (source_rate_ + device_rate_ - 1) / device_rate_;
+    const std::vector<std::uint8_t> tail(
+        1024 * static_cast<std::size_t>(ratio) * source_frame_bytes_, source_silence_);
+    SDL_AudioStreamPut(stream_, tail.data(), static_cast<int>(tail.size()));
+}
+
+std::span<const std::uint8_t> DeviceFormatConversion::next(double seconds) {
+    converted_.clear();
+    if (stream_ == nullptr) {
+        return {};
+    }
+    while (SDL_AudioStreamAvailable(stream_) == 0 && !flushed_) {
+        if (source_.empty()) {
+            put_silent_tail();
+            SDL_AudioStreamFlush(stream_);
+            flushed_ = true;
+            break;
+        }
+        const auto frames = std::max<std::size_t>(
+            1, static_cast<std::size_t>(seconds * source_bytes_per_second_) / source_frame_bytes_);
+        const auto piece = source_.first(std::min(source_.size(), frames * source_frame_bytes_));
+        if (SDL_AudioStreamPut(stream_, piece.data(), static_cast<int>(piece.size())) != 0) {
+            source_ = {};
+            SDL_AudioStreamClear(stream_);
+            flushed_ = true;
+            return {};
+        }
+        source_ = source_.subspan(piece.size());
+    }
+    const int available = SDL_AudioStreamAvailable(stream_);
+    if (available > 0) {
+        converted_.resize(static_cast<std::size_t>(available));
+        const int got = SDL_AudioStreamGet(stream_, converted_.data(), available);
+        converted_.resize(static_cast<std::size_t>(std::max(got, 0)));
+    }
+    return converted_;
+}
+
+} // namespace hayakuchi
