@@ -1,0 +1,92 @@
+#include "tests/audio/child_process.h"
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace hayakuchi::testing {
+
+ChildProcess::ChildProcess(const std::vector<std::string>& argv, bool stdout_pipe,
+                           const std::string& stderr_file) {
+    int fds[2] = {-1, -1};
+    if (stdout_pipe && pipe2(fds, O_CLOEXEC) != 0) {
+        return;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (stdout_pipe) {
+        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    }
+    if (!stderr_file.empty()) {
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderr_file.c_str(),
+                                         O_WRONLY | O_CREAT | O_APPEND, 0600);
+    }
+    std::vector<char*> args;
+    for (const auto& arg : argv) {
+        args.push_back(const_cast<char*>(arg.c_str()));
+    }
+    args.push_back(nullptr);
+    if (posix_spawnp(&pid_, args[0], &actions, nullptr, args.data(), environ) != 0) {
+        pid_ = -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    if (stdout_pipe) {
+        close(fds[1]);
+        stdout_fd_ = fds[0];
+    }
+}
+
+ChildProcess::~ChildProcess() {
+    stop();
+    if (stdout_fd_ >= 0) {
+        close(stdout_fd_);
+    }
+}
+
+void ChildProcess::stop() {
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        wait();
+    }
+}
+
+int ChildProcess::wait() {
+    int status = 0;
+    pid_t reaped = -1;
+    do {
+        reaped = waitpid(pid_, &status, 0);
+    } while (reaped < 0 && errno == EINTR);
+    pid_ = -1;
+    return reaped > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int ChildProcess::run(const std::vector<std::string>& argv, const std::string& stderr_file) {
+    ChildProcess child(argv, false, stderr_file);
+    return child.started() ? child.wait() : -1;
+}
+
+std::optional<std::string> ChildProcess::output_of(const std::vector<std::string>& argv) {
+    ChildProcess child(argv, true, "/dev/null");
+    std::string text;
+    char buffer[512];
+    for (ssize_t got; (got = read(child.stdout_fd_, buffer, sizeof buffer)) != 0;) {
+        if (got > 0) {
+            text.append(buffer, static_cast<std::size_t>(got));
+        } else if (errno != EINTR) {
+            break;
+        }
+    }
+    if (!child.started() || child.wait() != 0) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+} // namespace hayakuchi::testing

@@ -1,0 +1,96 @@
+#include "tests/audio/monitor_capture.h"
+
+#include <algorithm>
+#include <unistd.h>
+
+namespace hayakuchi::testing {
+
+namespace {
+
+std::vector<std::string> parec_command(const std::string& sink) {
+    return {"parec",           "-d",
+            sink + ".monitor", "--latency-msec=10",
+            "--raw",           "--format=s16le",
+            "--channels=1",    "--rate=" + std::to_string(MonitorCapture::rate)};
+}
+
+} // namespace
+
+MonitorCapture::MonitorCapture(const std::string& sink)
+    : parec_(parec_command(sink), true), reader_([this] { read_all(); }) {}
+
+MonitorCapture::~MonitorCapture() {
+    parec_.stop();
+    reader_.join();
+}
+
+void MonitorCapture::read_all() {
+    std::vector<std::uint8_t> buffer(4096);
+    std::size_t carry = 0; // an odd byte left from the previous read
+    for (;;) {
+        const ssize_t got = parec_.stdout_fd() < 0 ? 0
+                                                   : read(parec_.stdout_fd(), buffer.data() + carry,
+                                                          buffer.size() - carry);
+        const auto now = Clock::now();
+        if (got <= 0) {
+            break;
+        }
+        const std::size_t bytes = carry + static_cast<std::size_t>(got);
+        const std::size_t whole = bytes / 2;
+        {
+            std::lock_guard lock(mutex_);
+            for (std::size_t i = 0; i < whole; ++i) {
+                samples_.push_back(
+                    static_cast<std::int16_t>(buffer[2 * i] | (buffer[2 * i + 1] << 8)));
+            }
+            arrivals_.push_back({now, samples_.size()});
+        }
+        carry = bytes % 2;
+        if (carry != 0) {
+            buffer[0] = buffer[bytes - 1];
+        }
+        grown_.notify_all();
+    }
+    {
+        std::lock_guard lock(mutex_);
+        ended_ = true;
+    }
+    grown_.notify_all();
+}
+
+bool MonitorCapture::wait_live(Clock::duration timeout) {
+    return wait_until([](std::span<const std::int16_t> s) { return !s.empty(); }, timeout);
+}
+
+bool MonitorCapture::wait_until(const std::function<bool(std::span<const std::int16_t>)>& test,
+                                Clock::duration timeout) {
+    std::unique_lock lock(mutex_);
+    return grown_.wait_for(lock, timeout, [&] { return test(samples_) || ended_; }) &&
+           test(samples_);
+}
+
+std::vector<std::int16_t> MonitorCapture::samples() const {
+    std::lock_guard lock(mutex_);
+    return samples_;
+}
+
+std::size_t MonitorCapture::sample_count() const {
+    std::lock_guard lock(mutex_);
+    return samples_.size();
+}
+
+MonitorCapture::Clock::time_point MonitorCapture::time_of(std::size_t n) const {
+    std::lock_guard lock(mutex_);
+    const auto first = std::upper_bound(arrivals_.begin(), arrivals_.end(), n,
+                                        [](std::size_t i, const Arrival& a) { return i < a.end; });
+    auto best = Clock::time_point::max();
+    // A piece that was read late says little; the next pieces (within 0.2 s) bound it better.
+    for (auto it = first; it != arrivals_.end() && it->end <= n + rate / 5; ++it) {
+        const auto later = std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(static_cast<double>(it->end - n) / rate));
+        best = std::min(best, it->when - later);
+    }
+    return best;
+}
+
+} // namespace hayakuchi::testing

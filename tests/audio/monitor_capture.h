@@ -1,0 +1,59 @@
+#pragma once
+
+#include "tests/audio/child_process.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <span>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace hayakuchi::testing {
+
+// What the sound server plays on a sink, recorded from the sink's monitor with parec as mono
+// 16-bit samples. Each piece is stamped with the moment it arrived, so that a sample can be
+// placed in time against a request.
+class MonitorCapture {
+public:
+    using Clock = std::chrono::steady_clock;
+    static constexpr int rate = 44100;
+
+    explicit MonitorCapture(const std::string& sink);
+    ~MonitorCapture();
+    MonitorCapture(const MonitorCapture&) = delete;
+    MonitorCapture& operator=(const MonitorCapture&) = delete;
+
+    // Waits until parec delivers; false if it did not within the timeout.
+    bool wait_live(Clock::duration timeout);
+    // Waits until the recording so far satisfies the test; false on timeout.
+    bool wait_until(const std::function<bool(std::span<const std::int16_t>)>& test,
+                    Clock::duration timeout);
+    std::vector<std::int16_t> samples() const;
+    std::size_t sample_count() const;
+    // When sample n had arrived at the latest: the arrival of its piece less the samples after
+    // it in that piece, taking the earliest estimate from the pieces around it.
+    Clock::time_point time_of(std::size_t n) const;
+
+private:
+    struct Arrival {
+        Clock::time_point when;
+        std::size_t end; // samples received up to and including this piece
+    };
+
+    void read_all();
+
+    ChildProcess parec_;
+    mutable std::mutex mutex_;
+    std::condition_variable grown_;
+    std::vector<std::int16_t> samples_;
+    std::vector<Arrival> arrivals_;
+    bool ended_ = false;
+    std::thread reader_;
+};
+
+} // namespace hayakuchi::testing

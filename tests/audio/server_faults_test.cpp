@@ -1,0 +1,82 @@
+// The sound server missing, or going away and coming back. Each test sets up the environment of
+// its process itself (ctest runs every test in a process of its own), so these live apart from
+// the tests that share the test sound server.
+
+#include "audio/sound_output.h"
+#include "tests/audio/monitor_capture.h"
+#include "tests/audio/scratch_files.h"
+#include "tests/audio/sound_server.h"
+#include "tests/audio/tone_analysis.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <optional>
+#include <thread>
+
+namespace hayakuchi {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::MonitorCapture;
+
+bool heard_after(MonitorCapture& capture, std::size_t from, std::chrono::seconds timeout) {
+    return capture.wait_until(
+        [from](std::span<const std::int16_t> s) {
+            return from < s.size() && testing::audible_extent(s.subspan(from)).has_value();
+        },
+        timeout);
+}
+
+TEST(SoundServerFaults, WithoutAnySoundServerEverythingIsAHarmlessNoOp) {
+    testing::ScratchFolder files;
+    // Nothing answers where the sound client library looks, and no driver is forced.
+    const auto nowhere = files.path() / "nowhere";
+    setenv("XDG_RUNTIME_DIR", nowhere.c_str(), 1);
+    setenv("PULSE_SERVER", ("unix:" + (nowhere / "native").string()).c_str(), 1);
+    unsetenv("PULSE_SINK");
+    unsetenv("SDL_AUDIODRIVER");
+    const auto tone = testing::make_tone(files, "t0001.wav", {440, 0.3, 44100, 1, {}});
+    ASSERT_FALSE(tone.empty());
+
+    ::testing::internal::CaptureStderr();
+    for (int run = 0; run < 2; ++run) {
+        SoundOutput output;
+        EXPECT_NO_THROW(output.play(tone));
+        EXPECT_NO_THROW(output.play(files.file("t9999.wav")));
+        std::this_thread::sleep_for(300ms);
+        EXPECT_NO_THROW(output.play(tone));
+        // Going out of scope must not hang on the missing server.
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "the program is to run silently";
+}
+
+TEST(SoundServerFaults, ARequestAfterTheServerCameBackIsHeard) {
+    testing::ScratchFolder files;
+    testing::PrivateSoundServer server(files.path());
+    ASSERT_TRUE(server.start()) << "pulseaudio did not start";
+    const auto tone = testing::make_tone(files, "t0001.wav", {440, 0.5, 44100, 1, {}});
+    ASSERT_FALSE(tone.empty());
+
+    SoundOutput output;
+    {
+        MonitorCapture capture(testing::PrivateSoundServer::sink);
+        ASSERT_TRUE(capture.wait_live(5s));
+        output.play(tone);
+        ASSERT_TRUE(heard_after(capture, 0, 5s)) << "not heard before the server went away";
+    }
+
+    server.stop();
+    EXPECT_NO_THROW(output.play(tone));
+    std::this_thread::sleep_for(1s);
+
+    ASSERT_TRUE(server.start()) << "pulseaudio did not start again";
+    MonitorCapture capture(testing::PrivateSoundServer::sink);
+    ASSERT_TRUE(capture.wait_live(5s));
+    const auto from = capture.sample_count();
+    output.play(tone);
+    // A device opened afresh on a null sink is first pulled about two seconds later.
+    EXPECT_TRUE(heard_after(capture, from, 6s)) << "the first request after the return is lost";
+}
+
+} // namespace
+} // namespace hayakuchi

@@ -1,0 +1,66 @@
+#include "tests/audio/sound_server.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+#include <unistd.h>
+
+namespace hayakuchi::testing {
+
+PrivateSink::PrivateSink() {
+    const auto name = "hayakuchi_test_" + std::to_string(getpid());
+    const auto module =
+        ChildProcess::output_of({"pactl", "load-module", "module-null-sink", "sink_name=" + name});
+    if (module && !module->empty()) {
+        module_ = module->substr(0, module->find('\n'));
+        name_ = name;
+        setenv("PULSE_SINK", name_.c_str(), 1);
+    }
+}
+
+PrivateSink::~PrivateSink() {
+    if (!module_.empty()) {
+        ChildProcess::run({"pactl", "unload-module", module_});
+    }
+}
+
+PrivateSoundServer::PrivateSoundServer(const std::filesystem::path& folder) : folder_(folder) {
+    const auto runtime = folder_ / "runtime";
+    std::filesystem::create_directories(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    setenv("PULSE_RUNTIME_PATH", (runtime / "pulse").c_str(), 1);
+    unsetenv("PULSE_SERVER");
+    unsetenv("PULSE_SINK");
+}
+
+PrivateSoundServer::~PrivateSoundServer() {
+    stop();
+}
+
+bool PrivateSoundServer::start() {
+    stop();
+    daemon_ = std::make_unique<ChildProcess>(
+        std::vector<std::string>{"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
+                                 "--disallow-exit", "--use-pid-file=no", "-L",
+                                 "module-native-protocol-unix", "-L",
+                                 std::string("module-null-sink sink_name=") + sink},
+        false, (folder_ / "pulse.log").string());
+    for (int i = 0; i < 100; ++i) {
+        if (sound_server_answers()) {
+            return ChildProcess::run({"pactl", "set-default-sink", sink}) == 0;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+void PrivateSoundServer::stop() {
+    daemon_.reset();
+}
+
+bool sound_server_answers() {
+    return ChildProcess::run({"pactl", "info"}, "/dev/null") == 0;
+}
+
+} // namespace hayakuchi::testing

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "tests/audio/child_process.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace hayakuchi::testing {
+
+// A null sink of this test process's own on the running sound server, made the default output
+// of everything this process opens (PULSE_SINK). Tests running side by side then neither hear
+// one another nor disturb the shared test sink. Create it before anything opens a device.
+class PrivateSink {
+public:
+    PrivateSink();
+    ~PrivateSink();
+    PrivateSink(const PrivateSink&) = delete;
+    PrivateSink& operator=(const PrivateSink&) = delete;
+
+    // Empty when the sound server refused it (or there is none).
+    const std::string& name() const { return name_; }
+
+private:
+    std::string name_;
+    std::string module_;
+};
+
+// A PulseAudio server of the test's own, started as scripts/lib/services.sh starts the shared
+// one, with a null sink `hayakuchi_sink` as its default output. The process's XDG_RUNTIME_DIR
+// points at it from construction on, so create it before anything opens a device.
+class PrivateSoundServer {
+public:
+    explicit PrivateSoundServer(const std::filesystem::path& folder);
+    ~PrivateSoundServer();
+    PrivateSoundServer(const PrivateSoundServer&) = delete;
+    PrivateSoundServer& operator=(const PrivateSoundServer&) = delete;
+
+    static constexpr const char* sink = "hayakuchi_sink";
+
+    // Starts it (again) and waits until it answers; false if it does not.
+    bool start();
+    void stop();
+
+private:
+    std::filesystem::path folder_;
+    std::unique_ptr<ChildProcess> daemon_;
+};
+
+// True when a sound server answers in this process's environment.
+bool sound_server_answers();
+
+} // namespace hayakuchi::testing

@@ -1,0 +1,62 @@
+#include "tests/audio/tone_analysis.h"
+
+#include <cstdlib>
+
+namespace hayakuchi::testing {
+
+namespace {
+
+// About -36 dBFS: far above the rounding noise of a silent stream, far below the test tones.
+constexpr int audible_level = 500;
+
+bool audible(std::int16_t sample) {
+    return std::abs(static_cast<int>(sample)) > audible_level;
+}
+
+} // namespace
+
+std::vector<Stretch> audible_stretches(std::span<const std::int16_t> samples, std::size_t bridge) {
+    std::vector<Stretch> stretches;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        if (!audible(samples[i])) {
+            continue;
+        }
+        // A tone crosses zero every cycle; short quiet runs inside it belong to it as well.
+        if (!stretches.empty() && i - stretches.back().end <= bridge) {
+            stretches.back().end = i + 1;
+        } else {
+            stretches.push_back({i, i + 1});
+        }
+    }
+    return stretches;
+}
+
+std::optional<Stretch> audible_extent(std::span<const std::int16_t> samples) {
+    const auto stretches = audible_stretches(samples);
+    if (stretches.empty()) {
+        return std::nullopt;
+    }
+    return Stretch{stretches.front().begin, stretches.back().end};
+}
+
+double tone_frequency(std::span<const std::int16_t> samples, int rate) {
+    if (samples.size() < 2) {
+        return 0;
+    }
+    std::size_t crossings = 0;
+    bool positive = samples[0] > 0;
+    for (const auto sample : samples) {
+        // Hysteresis keeps quantisation noise near zero from counting as crossings.
+        if (positive && sample < -audible_level / 4) {
+            positive = false;
+            ++crossings;
+        } else if (!positive && sample > audible_level / 4) {
+            positive = true;
+            ++crossings;
+        }
+    }
+    const double seconds = static_cast<double>(samples.size()) / rate;
+    return static_cast<double>(crossings) / 2.0 / seconds;
+}
+
+} // namespace hayakuchi::testing

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace hayakuchi::testing {
+
+// A stretch of recorded samples [begin, end) that is not silence.
+struct Stretch {
+    std::size_t begin;
+    std::size_t end;
+    std::size_t length() const { return end - begin; }
+};
+
+// The audible stretches, in order. Gaps shorter than `bridge` samples (a device buffer that went
+// out empty while one sound replaced another) do not split a stretch.
+std::vector<Stretch> audible_stretches(std::span<const std::int16_t> samples,
+                                       std::size_t bridge = 1323);
+
+// The first and last audible sample as one stretch; nothing when all is silence.
+std::optional<Stretch> audible_extent(std::span<const std::int16_t> samples);
+
+// The frequency of a pure tone in Hz, from its zero crossings.
+double tone_frequency(std::span<const std::int16_t> samples, int rate);
+
+} // namespace hayakuchi::testing
