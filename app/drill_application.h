@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QApplication>
+#include <functional>
+#include <string_view>
+
+namespace hayakuchi {
+
+// The application object: owns the event loop, the title of the error boxes, the locale's
+// decimal separator, and the one way failures reach the user.
+class DrillApplication final : public QApplication {
+    Q_OBJECT
+
+public:
+    // Shows a failure; the text already has its closing full stop where one belongs.
+    using FailureBox = std::function<void(const QString& title, const QString& text)>;
+
+    DrillApplication(int& argc, char** argv);
+
+    // Derived once, from the executable's name.
+    const QString& title() const { return title_; }
+
+    // The locale's, read at start and again whenever the locale changes.
+    char decimalSeparator() const { return decimalSeparator_; }
+
+    // Shows the failure in a modal error box titled with the application's title; the program
+    // then goes on.
+    void reportFailure(std::string_view message);
+
+    // Tests put something in place of the modal box.
+    void setFailureBox(FailureBox box) { failureBox_ = std::move(box); }
+
+    // The last resort for a failure that no handler's wiring caught.
+    bool notify(QObject* receiver, QEvent* event) override;
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    QString title_;
+    char decimalSeparator_;
+    FailureBox failureBox_;
+};
+
+// The program's error box: modal, critical icon, OK only, the text shown as it is.
+void showErrorBox(const QString& title, const QString& text);
+
+} // namespace hayakuchi
