@@ -1,0 +1,117 @@
+// The real program on the test X server and sound server: Enter pressed twice, 0.5 s apart, is
+// heard as the first item cut off by the second.
+
+#include "tests/audio/child_process.h"
+#include "tests/audio/monitor_capture.h"
+#include "tests/audio/scratch_files.h"
+#include "tests/audio/sound_server.h"
+#include "tests/audio/tone_analysis.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <optional>
+#include <thread>
+
+namespace hayakuchi {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ChildProcess;
+using testing::MonitorCapture;
+constexpr int rate = MonitorCapture::rate;
+
+double seconds(std::size_t samples) {
+    return static_cast<double>(samples) / rate;
+}
+
+// The program under test, from the command line (CTest passes it).
+std::string program;
+
+// The id of the program's main window once it is shown, waiting up to 10 s.
+std::optional<std::string> waitForMainWindow() {
+    for (int i = 0; i < 100; ++i) {
+        const auto found = ChildProcess::output_of(
+            {"xdotool", "search", "--onlyvisible", "--name", "^早口音声体験$"});
+        if (found && !found->empty())
+            return found->substr(0, found->find('\n'));
+        std::this_thread::sleep_for(100ms);
+    }
+    return std::nullopt;
+}
+
+void pressEnter(const std::string& window) {
+    ChildProcess::run({"xdotool", "windowfocus", "--sync", window});
+    ChildProcess::run({"xdotool", "key", "--clearmodifiers", "Return"});
+}
+
+TEST(PressCutsSound, EnterTwiceIsHeardAsTheFirstItemCutOffByTheSecond) {
+    if (std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "DISPLAY is not set; scripts/test starts Xvfb";
+    testing::ScratchFolder material;
+    ASSERT_FALSE(material.path().empty());
+    std::filesystem::create_directory(material.path() / "kopa0605");
+    ASSERT_FALSE(
+        testing::make_tone(material, "kopa0605/t0001.wav", {440, 2.0, 44100, 1, {}}).empty());
+    ASSERT_FALSE(
+        testing::make_tone(material, "kopa0605/t0002.wav", {880, 1.0, 44100, 1, {}}).empty());
+    std::ofstream(material.file("kopa0605t_src.txt"), std::ios::binary)
+        << "1,0001,first,11,3,7.5\r\n2,0002,second,22,4,8.5\r\n";
+
+    testing::PrivateSink sink; // the program inherits it as its default output
+    ASSERT_FALSE(sink.name().empty()) << "no sound server: run scripts/test";
+    MonitorCapture capture(sink.name());
+    ASSERT_TRUE(capture.wait_live(5s));
+
+    std::filesystem::current_path(material.path());
+    ChildProcess running({program}, false, material.file("program.log"));
+    ASSERT_TRUE(running.started());
+    const auto window = waitForMainWindow();
+    ASSERT_TRUE(window) << "the main window did not appear";
+
+    const auto from = capture.sample_count();
+    pressEnter(*window);
+    // A sound device opened at start may take a moment before it first plays; the cut is
+    // timed from when the first item is heard.
+    ASSERT_TRUE(capture.wait_until(
+        [from](std::span<const std::int16_t> s) {
+            return from < s.size() && testing::audible_extent(s.subspan(from)).has_value();
+        },
+        5s))
+        << "the first item is not heard";
+    std::this_thread::sleep_for(500ms);
+    pressEnter(*window);
+    capture.wait_until(
+        [from](std::span<const std::int16_t> s) {
+            const auto heard = testing::audible_extent(s.subspan(from));
+            return heard && seconds(s.size() - from - heard->end) >= 0.3;
+        },
+        5s);
+    running.stop();
+
+    const auto recorded = capture.samples();
+    const auto all = std::span(recorded).subspan(from);
+    const auto heard = testing::audible_extent(all);
+    ASSERT_TRUE(heard);
+    const auto sound = all.subspan(heard->begin, heard->length());
+    std::cout << "heard " << seconds(sound.size()) << " s in "
+              << testing::audible_stretches(sound).size() << " stretch(es)\n";
+    // About 0.5 s of the first item (plus the time the second press takes), then the whole of
+    // the second, with no gap and nothing of the first after it.
+    EXPECT_NEAR(seconds(sound.size()), 1.55, 0.15);
+    EXPECT_EQ(testing::audible_stretches(sound).size(), 1u) << "a gap between the two items";
+    EXPECT_NEAR(testing::tone_frequency(sound.first(rate * 4 / 10), rate), 440, 10);
+    EXPECT_NEAR(testing::tone_frequency(sound.last(rate * 9 / 10), rate), 880, 18);
+}
+
+} // namespace
+} // namespace hayakuchi
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    if (argc > 1)
+        hayakuchi::program = std::filesystem::absolute(argv[1]).string();
+    return RUN_ALL_TESTS();
+}
