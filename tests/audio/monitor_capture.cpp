@@ -79,6 +79,13 @@ std::size_t MonitorCapture::sample_count() const {
     return samples_.size();
 }
 
+MonitorCapture::Clock::time_point MonitorCapture::arrival_of(std::size_t n) const {
+    std::lock_guard lock(mutex_);
+    const auto piece = std::upper_bound(arrivals_.begin(), arrivals_.end(), n,
+                                        [](std::size_t i, const Arrival& a) { return i < a.end; });
+    return piece == arrivals_.end() ? Clock::time_point::max() : piece->when;
+}
+
 MonitorCapture::Clock::time_point MonitorCapture::time_of(std::size_t n) const {
     std::lock_guard lock(mutex_);
     const auto first = std::upper_bound(arrivals_.begin(), arrivals_.end(), n,

@@ -38,6 +38,9 @@ public:
     // When sample n had arrived at the latest: the arrival of its piece less the samples after
     // it in that piece, taking the earliest estimate from the pieces around it.
     Clock::time_point time_of(std::size_t n) const;
+    // When the piece holding sample n arrived here: later than the server played it by up to
+    // parec's latency, never earlier.
+    Clock::time_point arrival_of(std::size_t n) const;
 
 private:
     struct Arrival {

@@ -7,20 +7,30 @@
 
 namespace hayakuchi::testing {
 
-PrivateSink::PrivateSink() {
-    const auto name = "hayakuchi_test_" + std::to_string(getpid());
+PrivateSink::PrivateSink(const std::string& purpose) {
+    const auto name =
+        "hayakuchi_test_" + std::to_string(getpid()) + (purpose.empty() ? "" : "_" + purpose);
     const auto module =
         ChildProcess::output_of({"pactl", "load-module", "module-null-sink", "sink_name=" + name});
     if (module && !module->empty()) {
         module_ = module->substr(0, module->find('\n'));
         name_ = name;
+        if (const char* previous = std::getenv("PULSE_SINK")) {
+            previous_ = previous;
+        }
         setenv("PULSE_SINK", name_.c_str(), 1);
     }
 }
 
 PrivateSink::~PrivateSink() {
-    if (!module_.empty()) {
-        ChildProcess::run({"pactl", "unload-module", module_});
+    if (module_.empty()) {
+        return;
+    }
+    ChildProcess::run({"pactl", "unload-module", module_});
+    if (previous_) {
+        setenv("PULSE_SINK", previous_->c_str(), 1);
+    } else {
+        unsetenv("PULSE_SINK");
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace hayakuchi::testing {
@@ -13,7 +14,8 @@ namespace hayakuchi::testing {
 // one another nor disturb the shared test sink. Create it before anything opens a device.
 class PrivateSink {
 public:
-    PrivateSink();
+    // `purpose` tells apart two sinks of one process.
+    explicit PrivateSink(const std::string& purpose = "");
     ~PrivateSink();
     PrivateSink(const PrivateSink&) = delete;
     PrivateSink& operator=(const PrivateSink&) = delete;
@@ -24,6 +26,7 @@ public:
 private:
     std::string name_;
     std::string module_;
+    std::optional<std::string> previous_; // PULSE_SINK as it was, restored afterwards
 };
 
 // A PulseAudio server of the test's own, started as scripts/lib/services.sh starts the shared
