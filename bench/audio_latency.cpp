@@ -1,0 +1,234 @@
+// Sound output figures: request → first audible sample at the sound server for the 1st and the
+// 10th request, against a device opened at the request on an idle server; the caller's cost of
+// play(); and the decode of a 10 s 44.1 kHz stereo recording into the device format, against
+// reading its bytes.
+//
+// Plays to a null sink of its own on the running PulseAudio server (scripts/lib/services.sh
+// hk_start_pulse), or on a private server it starts when none answers.
+
+#include "audio/device_format_conversion.h"
+#include "audio/sound_output.h"
+#include "audio/wave_recording.h"
+#include "tests/audio/monitor_capture.h"
+#include "tests/audio/scratch_files.h"
+#include "tests/audio/sound_server.h"
+#include "tests/audio/tone_analysis.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace hayakuchi;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using testing::MonitorCapture;
+
+double ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? NAN : values[values.size() / 2];
+}
+
+// When a request was heard, in ms after it was made: `at_server` estimates when the null sink
+// played its first sample, `reached_parec` is when that sample arrived here (an upper bound).
+struct Latency {
+    double at_server = NAN;
+    double reached_parec = NAN;
+};
+
+template <typename Request> Latency latency(MonitorCapture& capture, Request&& request) {
+    const auto from = capture.sample_count();
+    const auto asked = Clock::now();
+    request();
+    const auto ended = [from](std::span<const std::int16_t> s) {
+        const auto heard =
+            from < s.size() ? testing::audible_extent(s.subspan(from)) : std::nullopt;
+        return heard && s.size() - from - heard->end > MonitorCapture::rate / 5;
+    };
+    if (!capture.wait_until(ended, 5s)) {
+        return {};
+    }
+    const auto samples = capture.samples();
+    const auto first = from + testing::audible_extent(std::span(samples).subspan(from))->begin;
+    return {ms(capture.time_of(first) - asked), ms(capture.arrival_of(first) - asked)};
+}
+
+struct RequestFigures {
+    std::vector<Latency> latencies;
+    std::vector<double> play_call_us;
+};
+
+// Ten requests to one SoundOutput, the first `settle` after its creation, as the window makes
+// its first request some time after start-up.
+RequestFigures kept_running(MonitorCapture& capture, const std::string& tone,
+                            Clock::duration settle) {
+    RequestFigures figures;
+    SoundOutput output;
+    std::this_thread::sleep_for(settle);
+    for (int i = 0; i < 10; ++i) {
+        figures.latencies.push_back(latency(capture, [&] {
+            const auto start = Clock::now();
+            output.play(tone);
+            figures.play_call_us.push_back(ms(Clock::now() - start) * 1000);
+        }));
+        std::this_thread::sleep_for(std::chrono::milliseconds(150 + 40 * (i % 4)));
+    }
+    return figures;
+}
+
+// The baseline: the device opened at the request, on a sound server that was idle before, as
+// it is for a program that opens its device only when it first plays.
+Latency opened_at_request_on_idle_server(const std::string& tone) {
+    testing::PrivateSink idle("idle");
+    MonitorCapture capture(idle.name());
+    std::optional<SoundOutput> output;
+    return latency(capture, [&] {
+        output.emplace();
+        output->play(tone);
+    });
+}
+
+struct DecodeFigures {
+    double load_ms;        // SDL's WAVE loader
+    double first_piece_ms; // load and the first piece converted: what delays the first sample
+    double whole_ms;       // load and everything converted
+    double read_ms;        // baseline: the file's bytes read into memory
+};
+
+DecodeFigures decode(const std::string& path) {
+    SDL_AudioSpec device{};
+    device.freq = 44100;
+    device.channels = 2;
+    device.format = AUDIO_F32SYS;
+    std::vector<double> load, first, whole, read;
+    for (int run = 0; run < 15; ++run) {
+        const auto start = Clock::now();
+        std::vector<char> bytes(std::filesystem::file_size(path));
+        std::ifstream(path, std::ios::binary).read(bytes.data(), std::ssize(bytes));
+        read.push_back(ms(Clock::now() - start));
+
+        const auto begin = Clock::now();
+        const auto recording = WaveRecording::load(path);
+        load.push_back(ms(Clock::now() - begin));
+        if (!recording) {
+            return {NAN, NAN, NAN, NAN};
+        }
+        DeviceFormatConversion conversion(*recording, device);
+        std::size_t converted = conversion.next(0.05).size();
+        first.push_back(ms(Clock::now() - begin));
+        for (auto piece = conversion.next(0.5); !piece.empty(); piece = conversion.next(0.5)) {
+            converted += piece.size();
+        }
+        whole.push_back(ms(Clock::now() - begin));
+        if (converted == 0 || bytes.empty()) {
+            return {NAN, NAN, NAN, NAN};
+        }
+    }
+    return {median(load), median(first), median(whole), median(read)};
+}
+
+} // namespace
+
+int main() {
+    testing::ScratchFolder files;
+    std::optional<testing::PrivateSoundServer> own_server;
+    if (!testing::sound_server_answers()) {
+        own_server.emplace(files.path());
+        if (!own_server->start()) {
+            std::fprintf(stderr, "no sound server answers and pulseaudio did not start\n");
+            return 1;
+        }
+        std::printf("sound server: a private PulseAudio started for this run\n");
+    } else {
+        std::printf("sound server: the running one\n");
+    }
+    testing::PrivateSink sink;
+    if (sink.name().empty()) {
+        std::fprintf(stderr, "the sound server refused a null sink\n");
+        return 1;
+    }
+    MonitorCapture capture(sink.name());
+    if (!capture.wait_live(5s)) {
+        std::fprintf(stderr, "parec delivers nothing from %s\n", sink.name().c_str());
+        return 1;
+    }
+    const auto tone = testing::make_tone(files, "tone.wav", {440, 0.15, 44100, 1, {}});
+    const auto long_recording =
+        testing::make_tone(files, "ten-seconds.wav", {440, 10.0, 44100, 2, {"-b", "16"}});
+    const auto adpcm_recording = testing::make_tone(files, "ten-seconds-adpcm.wav",
+                                                    {440, 10.0, 22050, 1, {"-e", "ima-adpcm"}});
+    if (tone.empty() || long_recording.empty() || adpcm_recording.empty()) {
+        std::fprintf(stderr, "sox could not make the recordings\n");
+        return 1;
+    }
+
+    const auto settle = 3s;
+    const auto kept = kept_running(capture, tone, settle);
+    const auto first = kept.latencies.front();
+    const auto tenth = kept.latencies.back();
+    std::vector<double> all;
+    for (const auto& l : kept.latencies) {
+        all.push_back(l.reached_parec);
+    }
+    const auto base = opened_at_request_on_idle_server(tone);
+    std::optional<Latency> running_server;
+    {
+        // The same, but on the sink that has been running all along.
+        std::optional<SoundOutput> output;
+        running_server = latency(capture, [&] {
+            output.emplace();
+            output->play(tone);
+        });
+    }
+
+    std::printf("\nrequest -> first audible sample at the null sink (ms; at the server: estimated "
+                "from the monitor's timing; reached parec: upper bound)\n");
+    std::printf("  device kept running, first request %.0f s after creation\n",
+                std::chrono::duration<double>(settle).count());
+    std::printf("    1st request   at the server %6.1f   reached parec %6.1f   (%.4fx baseline)\n",
+                first.at_server, first.reached_parec, first.reached_parec / base.reached_parec);
+    std::printf("    10th request  at the server %6.1f   reached parec %6.1f   (%.4fx baseline)\n",
+                tenth.at_server, tenth.reached_parec, tenth.reached_parec / base.reached_parec);
+    std::printf("    all ten reached parec: median %.1f, max %.1f\n", median(all),
+                *std::max_element(all.begin(), all.end()));
+    std::printf("  baseline, device opened at the request on an idle sound server: reached parec "
+                "%.1f\n",
+                base.reached_parec);
+    std::printf("  (device opened at the request while the sink was already running: reached parec "
+                "%.1f)\n",
+                running_server->reached_parec);
+    std::printf("  play() on the caller's thread: median %.1f us, max %.1f us\n",
+                median(kept.play_call_us),
+                *std::max_element(kept.play_call_us.begin(), kept.play_call_us.end()));
+
+    std::printf("\ndecode of 10 s into 44.1 kHz float stereo (median of 15 runs, done on the sound "
+                "thread)\n");
+    const struct {
+        const char* what;
+        std::string path;
+    } recordings[] = {
+        {"44.1 kHz 16-bit stereo", long_recording},
+        {"22.05 kHz IMA ADPCM mono (decoded and resampled)", adpcm_recording},
+    };
+    for (const auto& r : recordings) {
+        const auto d = decode(r.path);
+        std::printf("  %s\n", r.what);
+        std::printf("    WAVE loader       %6.2f ms\n", d.load_ms);
+        std::printf("    first piece ready %6.2f ms  (delays the first sample)\n",
+                    d.first_piece_ms);
+        std::printf("    all converted     %6.2f ms  (%.1fx reading the file's bytes, %.2f ms)\n",
+                    d.whole_ms, d.whole_ms / d.read_ms, d.read_ms);
+    }
+    return 0;
+}
