@@ -4,6 +4,7 @@
 #include "audio/playback_device.h"
 #include "audio/wave_recording.h"
 
+#include <SDL_thread.h>
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -43,7 +44,12 @@ struct SoundOutput::Impl {
     std::optional<std::string> request;
     std::thread worker;
 
-    Impl() : worker([this] { run(); }) {}
+    Impl()
+        : worker([this] {
+              run();
+              // SDL frees its per-thread state (the error text) by itself only on its own threads.
+              SDL_TLSCleanup();
+          }) {}
 
     ~Impl() {
         {

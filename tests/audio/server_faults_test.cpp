@@ -52,6 +52,10 @@ TEST(SoundServerFaults, WithoutAnySoundServerEverythingIsAHarmlessNoOp) {
 
 TEST(SoundServerFaults, ARequestAfterTheServerCameBackIsHeard) {
     testing::ScratchFolder files;
+    // While the server is away SDL would fall back to ALSA, and SDL 2.26 loses the device list
+    // entries its ALSA hot-plug thread adds while the audio subsystem shuts down, which the
+    // sanitizer build reports. The fallback is the other test's subject, not this one's.
+    setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
     testing::PrivateSoundServer server(files.path());
     ASSERT_TRUE(server.start()) << "pulseaudio did not start";
     const auto tone = testing::make_tone(files, "t0001.wav", {440, 0.5, 44100, 1, {}});
