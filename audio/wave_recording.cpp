@@ -16,6 +16,10 @@ namespace {
 // Opens a regular file only: opening a FIFO would wait for a writer for ever, and with it every
 // later request and the end of the program.
 SDL_RWops* open_regular_file(const std::string& path) {
+    // A name cut short at a NUL would name another file.
+    if (path.find('\0') != std::string::npos) {
+        return nullptr;
+    }
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         return nullptr;

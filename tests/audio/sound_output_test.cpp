@@ -170,6 +170,8 @@ TEST_F(SoundOutputTest, WhatCannotBeReadGivesSilenceCutsTheSoundAndPrintsNothing
         {"folder", "."},
         {"empty name", ""},
         {"FIFO without a writer", "t0003.wav"},
+        {"name holding a NUL (cut there, it names the tone playing)",
+         std::string("playing.wav\0.x", 15)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
