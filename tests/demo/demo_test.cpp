@@ -1,5 +1,6 @@
 // The demo's sentences, number readings, mora counts and measurements, without speaking.
 
+#include "core/cp932.h"
 #include "tools/make_demo/demo_folder.h"
 #include "tools/make_demo/demo_items.h"
 #include "tools/make_demo/item_recording.h"
@@ -78,11 +79,12 @@ TEST(DemoPlan, IsFixedByTheSeedAndAShortPlanStartsTheFullOne) {
     EXPECT_EQ(full.back().stem, "0400");
 }
 
-TEST(DemoPlan, EverySentenceIsOneFieldOfSpeakableKana) {
+TEST(DemoPlan, EveryItemHasSpeakableKanaAndADescriptionThatStaysOneField) {
     std::set<std::string> stems;
     for (const DemoItem& item : planDemoItems(400)) {
         // A blank, comma or quote would split the description into further fields.
-        EXPECT_EQ(item.spoken.find_first_of(" \t,\""), std::string::npos) << item.spoken;
+        EXPECT_EQ(item.description.find_first_of(" \t,\""), std::string::npos);
+        EXPECT_NO_THROW(encodeCp932(item.description)) << item.description;
         EXPECT_NO_THROW(countMorae(item.spoken)) << item.spoken;
         EXPECT_FALSE(item.answer.empty());
         EXPECT_EQ(item.answer.find_first_not_of("0123456789"), std::string::npos);

@@ -1,8 +1,10 @@
 // Runs hayakuchi-make-demo on a few items and checks what it wrote against independent
 // counts and measurements.
 
+#include "core/cp932.h"
 #include "core/item_table.h"
 #include "tools/make_demo/child_process.h"
+#include "tools/make_demo/demo_items.h"
 
 #include <algorithm>
 #include <cmath>
@@ -138,7 +140,10 @@ TEST(MakeDemo, WritesSixFieldsWhoseRatesAreMoraeOverTheVoicedLength) {
         EXPECT_GT(voiced, 0.5);
         EXPECT_LE(voiced, waveSeconds(wave));
 
-        const int morae = cp932Morae(table.Cell(2, row));
+        // The file holds what the number is; the spoken sentence is the generator's plan.
+        const DemoItem planned = planDemoItems(fewItems)[row];
+        EXPECT_EQ(table.Cell(2, row), encodeCp932(planned.description));
+        const int morae = cp932Morae(encodeCp932(planned.spoken));
         EXPECT_GT(morae, 10);
         const double written = std::stod(std::string(table.Cell(5, row)));
         // Written with two decimals; the two length readings may differ by a sample.

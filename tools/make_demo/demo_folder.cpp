@@ -69,8 +69,9 @@ std::string itemListContent(std::span<const RecordedItem> items) {
     std::string utf8;
     for (const RecordedItem& recorded : items) {
         const DemoItem& item = recorded.item;
-        utf8 += std::to_string(item.id) + "," + item.stem + "," + item.spoken + "," + item.answer +
-                "," + std::to_string(recorded.level) + "," + formatRate(recorded.rate) + "\r\n";
+        utf8 += std::to_string(item.id) + "," + item.stem + "," + item.description + "," +
+                item.answer + "," + std::to_string(recorded.level) + "," +
+                formatRate(recorded.rate) + "\r\n";
     }
     return encodeCp932(utf8);
 }

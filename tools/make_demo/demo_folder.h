@@ -9,7 +9,7 @@
 namespace hayakuchi {
 
 // Bumped whenever the generated material changes, so that an older cache is rebuilt.
-inline constexpr int DemoContentVersion = 1;
+inline constexpr int DemoContentVersion = 2;
 
 // The file whose presence, with the expected text, says a demo folder was finished.
 inline constexpr std::string_view CompletionMarkerName = ".hayakuchi-demo-complete";
@@ -24,8 +24,8 @@ bool isCompleteDemo(const std::filesystem::path& folder, int itemCount);
 // The rate as written in the item file: two decimals with a full stop, whatever the locale.
 std::string formatRate(double rate);
 
-// The item file's bytes: one line per item, six comma-separated fields (id, stem, the spoken
-// sentence as description, answer, level, rate), code page 932, CR LF line ends.
+// The item file's bytes: one line per item, six comma-separated fields (id, stem, description,
+// answer, level, rate), code page 932, CR LF line ends.
 std::string itemListContent(std::span<const RecordedItem> items);
 
 // Writes the item file and then the marker into a folder whose sound files are all written.

@@ -11,6 +11,7 @@ namespace {
 
 // A sentence with one number in it: before + the number's reading + after.
 struct SentenceForm {
+    std::string_view topic; // the item's description in the table
     std::string_view before;
     std::string_view after;
     int low;
@@ -20,14 +21,14 @@ struct SentenceForm {
 };
 
 constexpr std::array<SentenceForm, 8> sentenceForms = {{
-    {"へやのばんごうは、", "ごうしつです", 101, 999, false, false},
-    {"つぎのばすは、", "ばんのりばからでます", 1, 40, false, false},
-    {"きょうかしょの、", "ぺーじをひらいてください", 1, 399, false, false},
-    {"えきまでは、", "めーとるあります", 100, 9999, false, false},
-    {"でんわばんごうの、さいごのよっつは、", "です", 0, 9999, true, false},
-    {"このほんのねだんは、", "えんです", 100, 9999, false, true},
-    {"うけつけばんごう、", "ばんのかたは、まどぐちへどうぞ", 1, 999, false, false},
-    {"このやまのたかさは、", "めーとるです", 500, 3776, false, false},
+    {"部屋番号", "へやのばんごうは、", "ごうしつです", 101, 999, false, false},
+    {"バス乗り場", "つぎのばすは、", "ばんのりばからでます", 1, 40, false, false},
+    {"教科書のページ", "きょうかしょの、", "ぺーじをひらいてください", 1, 399, false, false},
+    {"駅までの距離", "えきまでは、", "めーとるあります", 100, 9999, false, false},
+    {"電話番号", "でんわばんごうの、さいごのよっつは、", "です", 0, 9999, true, false},
+    {"本の値段", "このほんのねだんは、", "えんです", 100, 9999, false, true},
+    {"受付番号", "うけつけばんごう、", "ばんのかたは、まどぐちへどうぞ", 1, 999, false, false},
+    {"山の高さ", "このやまのたかさは、", "めーとるです", 500, 3776, false, false},
 }};
 
 // The speed range covers calm to very rapid speech (about 6 to 15 morae per second).
@@ -67,6 +68,7 @@ std::vector<DemoItem> planDemoItems(int count, std::uint32_t seed) {
             if (form.yenCounter && number % 10 == 4)
                 reading.erase(reading.size() - std::string_view("ん").size());
         }
+        item.description = std::string(form.topic);
         item.spoken = std::string(form.before) + reading + std::string(form.after);
         item.wordsPerMinute = pick(random, slowestWordsPerMinute, fastestWordsPerMinute);
         item.pitch = pick(random, 35, 65);
