@@ -12,7 +12,6 @@
 #include "tests/audio/monitor_capture.h"
 #include "tests/audio/scratch_files.h"
 #include "tests/audio/sound_server.h"
-#include "tests/audio/tone_analysis.h"
 
 #include <algorithm>
 #include <chrono>
@@ -51,16 +50,11 @@ template <typename Request> Latency latency(MonitorCapture& capture, Request&& r
     const auto from = capture.sample_count();
     const auto asked = Clock::now();
     request();
-    const auto ended = [from](std::span<const std::int16_t> s) {
-        const auto heard =
-            from < s.size() ? testing::audible_extent(s.subspan(from)) : std::nullopt;
-        return heard && s.size() - from - heard->end > MonitorCapture::rate / 5;
-    };
-    if (!capture.wait_until(ended, 5s)) {
+    const auto heard = capture.wait_ended(from, 200ms, 5s);
+    if (!heard) {
         return {};
     }
-    const auto samples = capture.samples();
-    const auto first = from + testing::audible_extent(std::span(samples).subspan(from))->begin;
+    const auto first = from + heard->begin;
     return {ms(capture.time_of(first) - asked), ms(capture.arrival_of(first) - asked)};
 }
 

@@ -69,6 +69,30 @@ bool MonitorCapture::wait_until(const std::function<bool(std::span<const std::in
            test(samples_);
 }
 
+bool MonitorCapture::wait_heard(std::size_t from, Clock::duration timeout) {
+    return wait_until(
+        [from](std::span<const std::int16_t> s) {
+            return from < s.size() && audible_extent(s.subspan(from)).has_value();
+        },
+        timeout);
+}
+
+std::optional<Stretch> MonitorCapture::wait_ended(std::size_t from, Clock::duration quiet,
+                                                  Clock::duration timeout) {
+    const auto quiet_samples =
+        static_cast<std::size_t>(std::chrono::duration<double>(quiet).count() * rate);
+    const auto extent_after = [from](std::span<const std::int16_t> s) {
+        return from < s.size() ? audible_extent(s.subspan(from)) : std::nullopt;
+    };
+    wait_until(
+        [&](std::span<const std::int16_t> s) {
+            const auto heard = extent_after(s);
+            return heard && s.size() - from - heard->end >= quiet_samples;
+        },
+        timeout);
+    return extent_after(samples());
+}
+
 std::vector<std::int16_t> MonitorCapture::samples() const {
     std::lock_guard lock(mutex_);
     return samples_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/audio/child_process.h"
+#include "tests/audio/tone_analysis.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <thread>
@@ -33,6 +35,12 @@ public:
     // Waits until the recording so far satisfies the test; false on timeout.
     bool wait_until(const std::function<bool(std::span<const std::int16_t>)>& test,
                     Clock::duration timeout);
+    // Waits until something after sample `from` is heard; false on timeout.
+    bool wait_heard(std::size_t from, Clock::duration timeout);
+    // Waits until what was heard after sample `from` has been followed by `quiet` of silence;
+    // returns its extent, counted from `from`, or nothing when nothing was heard.
+    std::optional<Stretch> wait_ended(std::size_t from, Clock::duration quiet,
+                                      Clock::duration timeout);
     std::vector<std::int16_t> samples() const;
     std::size_t sample_count() const;
     // When sample n had arrived at the latest: the arrival of its piece less the samples after

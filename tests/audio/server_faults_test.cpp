@@ -6,7 +6,6 @@
 #include "tests/audio/monitor_capture.h"
 #include "tests/audio/scratch_files.h"
 #include "tests/audio/sound_server.h"
-#include "tests/audio/tone_analysis.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -18,14 +17,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::MonitorCapture;
-
-bool heard_after(MonitorCapture& capture, std::size_t from, std::chrono::seconds timeout) {
-    return capture.wait_until(
-        [from](std::span<const std::int16_t> s) {
-            return from < s.size() && testing::audible_extent(s.subspan(from)).has_value();
-        },
-        timeout);
-}
 
 TEST(SoundServerFaults, WithoutAnySoundServerEverythingIsAHarmlessNoOp) {
     testing::ScratchFolder files;
@@ -66,7 +57,7 @@ TEST(SoundServerFaults, ARequestAfterTheServerCameBackIsHeard) {
         MonitorCapture capture(testing::PrivateSoundServer::sink);
         ASSERT_TRUE(capture.wait_live(5s));
         output.play(tone);
-        ASSERT_TRUE(heard_after(capture, 0, 5s)) << "not heard before the server went away";
+        ASSERT_TRUE(capture.wait_heard(0, 5s)) << "not heard before the server went away";
     }
 
     server.stop();
@@ -79,7 +70,7 @@ TEST(SoundServerFaults, ARequestAfterTheServerCameBackIsHeard) {
     const auto from = capture.sample_count();
     output.play(tone);
     // A device opened afresh on a null sink is first pulled about two seconds later.
-    EXPECT_TRUE(heard_after(capture, from, 6s)) << "the first request after the return is lost";
+    EXPECT_TRUE(capture.wait_heard(from, 6s)) << "the first request after the return is lost";
 }
 
 } // namespace

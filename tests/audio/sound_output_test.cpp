@@ -48,29 +48,12 @@ protected:
         return name;
     }
 
-    // Waits until something after sample `from` is heard. The first request of a run can wait
-    // about two seconds: a fresh stream on a null sink is first pulled that late.
-    bool wait_heard(std::size_t from) {
-        return capture->wait_until(
-            [from](std::span<const std::int16_t> s) {
-                return from < s.size() && testing::audible_extent(s.subspan(from)).has_value();
-            },
-            5s);
-    }
+    // The first request of a run can wait about two seconds: a fresh stream on a null sink is
+    // first pulled that late.
+    bool wait_heard(std::size_t from) { return capture->wait_heard(from, 5s); }
 
-    // Waits until what was heard after `from` has been followed by `quiet` of silence.
-    std::optional<testing::Stretch> wait_ended(std::size_t from,
-                                               std::chrono::duration<double> quiet = 0.2s) {
-        const auto quiet_samples = static_cast<std::size_t>(quiet.count() * rate);
-        capture->wait_until(
-            [&](std::span<const std::int16_t> s) {
-                const auto extent =
-                    from < s.size() ? testing::audible_extent(s.subspan(from)) : std::nullopt;
-                return extent && s.size() - from - extent->end >= quiet_samples;
-            },
-            5s);
-        const auto recorded = capture->samples();
-        return testing::audible_extent(std::span(recorded).subspan(from));
+    std::optional<testing::Stretch> wait_ended(std::size_t from) {
+        return capture->wait_ended(from, 200ms, 5s);
     }
 
     // Cuts a tone with the request `path` 0.15 s into it; what was heard from the tone on.
