@@ -3,6 +3,13 @@
 #include "ui/form_fonts.h"
 
 namespace hayakuchi {
+namespace {
+
+QString fromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
 
 TForm1::TForm1(FormServices services, QWidget* parent)
     : QMainWindow(parent), services_(std::move(services)) {
@@ -55,15 +62,15 @@ void TForm1::run(void (TForm1::*handler)()) {
 }
 
 void TForm1::setAnswerLine(std::string_view text) {
-    Label1->showText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    Label1->showText(fromUtf8(text));
 }
 
 void TForm1::setLevelLine(std::string_view text) {
-    Label2->showText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    Label2->showText(fromUtf8(text));
 }
 
 void TForm1::setPathBox(std::string_view text) {
-    Edit1->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    Edit1->setText(fromUtf8(text));
 }
 
 std::string TForm1::pathBox() const {
