@@ -75,26 +75,15 @@ TEST(PressCutsSound, EnterTwiceIsHeardAsTheFirstItemCutOffByTheSecond) {
     pressEnter(*window);
     // A sound device opened at start may take a moment before it first plays; the cut is
     // timed from when the first item is heard.
-    ASSERT_TRUE(capture.wait_until(
-        [from](std::span<const std::int16_t> s) {
-            return from < s.size() && testing::audible_extent(s.subspan(from)).has_value();
-        },
-        5s))
-        << "the first item is not heard";
+    ASSERT_TRUE(capture.wait_heard(from, 5s)) << "the first item is not heard";
     std::this_thread::sleep_for(500ms);
     pressEnter(*window);
-    capture.wait_until(
-        [from](std::span<const std::int16_t> s) {
-            const auto heard = testing::audible_extent(s.subspan(from));
-            return heard && seconds(s.size() - from - heard->end) >= 0.3;
-        },
-        5s);
+    const auto heard = capture.wait_ended(from, 300ms, 5s);
     running.stop();
+    ASSERT_TRUE(heard);
 
     const auto recorded = capture.samples();
     const auto all = std::span(recorded).subspan(from);
-    const auto heard = testing::audible_extent(all);
-    ASSERT_TRUE(heard);
     const auto sound = all.subspan(heard->begin, heard->length());
     std::cout << "heard " << seconds(sound.size()) << " s in "
               << testing::audible_stretches(sound).size() << " stretch(es)\n";
