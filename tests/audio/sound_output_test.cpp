@@ -56,8 +56,18 @@ protected:
         return capture->wait_ended(from, 200ms, 5s);
     }
 
-    // Cuts a tone with the request `path` 0.15 s into it; what was heard from the tone on.
-    std::optional<testing::Stretch> cut_with(const std::string& path) {
+    // How long the sound heard from sample `n` on had played at the server when `then` came.
+    double played_before(std::size_t n, MonitorCapture::Clock::time_point then) const {
+        return std::chrono::duration<double>(then - capture->time_of(n)).count();
+    }
+
+    struct Cut {
+        double at;    // seconds of the tone played when the cutting request came
+        double heard; // seconds heard in all from the tone's start on
+    };
+
+    // Cuts a tone with the request `path` about 0.15 s into it.
+    std::optional<Cut> cut_with(const std::string& path) {
         const std::string playing = "playing.wav";
         if (!std::filesystem::exists(playing)) {
             tone(playing, {440, 2.0, 44100, 1, {}});
@@ -69,8 +79,16 @@ protected:
             return std::nullopt;
         }
         std::this_thread::sleep_for(150ms);
+        const auto asked = MonitorCapture::Clock::now();
         EXPECT_NO_THROW(output.play(path));
-        return wait_ended(from);
+        const auto heard = wait_ended(from);
+        if (!heard) {
+            return std::nullopt;
+        }
+        const auto recorded = capture->samples();
+        return Cut{played_before(from + heard->begin, asked),
+                   testing::audible_seconds(
+                       std::span(recorded).subspan(from + heard->begin, heard->length()), rate)};
     }
 
     testing::ScratchFolder files;
@@ -104,10 +122,10 @@ TEST_F(SoundOutputTest, EveryEncodingIsHeardAtItsFrequencyAndLength) {
         const auto heard = wait_ended(from);
         ASSERT_TRUE(heard);
         const auto recorded = capture->samples();
-        EXPECT_NEAR(seconds(heard->length()), c.tone.seconds, 0.03);
-        EXPECT_NEAR(testing::tone_frequency(
-                        std::span(recorded).subspan(from + heard->begin, heard->length()), rate),
-                    c.tone.frequency, c.tone.frequency * 0.02);
+        const auto sound = std::span(recorded).subspan(from + heard->begin, heard->length());
+        EXPECT_NEAR(testing::audible_seconds(sound, rate), c.tone.seconds, 0.03);
+        EXPECT_NEAR(testing::tone_frequency(sound, rate), c.tone.frequency,
+                    c.tone.frequency * 0.02);
     }
 }
 
@@ -118,29 +136,36 @@ TEST_F(SoundOutputTest, ANewRequestCutsTheSoundPlayingAndStartsFromItsBeginning)
     output.play(first);
     ASSERT_TRUE(wait_heard(from));
     std::this_thread::sleep_for(500ms);
+    const auto asked = MonitorCapture::Clock::now();
     output.play(second);
     const auto heard = wait_ended(from);
     ASSERT_TRUE(heard);
-    EXPECT_NEAR(seconds(heard->length()), 1.0, 0.06);
-
-    // In 20 ms steps: the first tone, then only the second, heard whole.
+    // The second request comes about 0.5 s into the first tone; it is heard a device buffer or
+    // two later.
+    const double cut_at = played_before(from + heard->begin, asked) + 0.015;
     const auto recorded = capture->samples();
     const auto sound = std::span(recorded).subspan(from + heard->begin, heard->length());
+    EXPECT_NEAR(testing::audible_seconds(sound, rate), cut_at + 0.5, 0.04);
+
+    // In 20 ms steps: the first tone, then only the second, heard whole. A step with a dropout
+    // of the sound server in it says nothing and is passed over.
     constexpr std::size_t step = rate / 50;
-    std::size_t low = 0;
-    std::size_t high = 0;
+    std::optional<std::size_t> switched;
     for (std::size_t at = 0; at + step <= sound.size(); at += step) {
-        const double f = testing::tone_frequency(sound.subspan(at, step), rate);
-        if (f < 660) {
-            EXPECT_EQ(high, 0u) << "the first tone is heard again at " << seconds(at) << " s";
-            ++low;
+        const auto part = sound.subspan(at, step);
+        if (testing::audible_seconds(part, rate) < 0.95 * seconds(step)) {
+            continue;
+        }
+        if (testing::tone_frequency(part, rate) > 660) {
+            switched = switched.value_or(at);
         } else {
-            ++high;
+            EXPECT_FALSE(switched) << "the first tone is heard again at " << seconds(at) << " s";
         }
     }
-    EXPECT_NEAR(seconds(low * step), 0.5, 0.06);
-    EXPECT_NEAR(seconds(high * step), 0.5, 0.04);
-    EXPECT_EQ(testing::audible_stretches(sound).size(), 1u) << "a gap between the two sounds";
+    ASSERT_TRUE(switched) << "the second tone is not heard";
+    EXPECT_NEAR(testing::audible_seconds(sound.first(*switched), rate), cut_at, 0.04);
+    EXPECT_NEAR(testing::audible_seconds(sound.subspan(*switched), rate), 0.5, 0.04);
+    EXPECT_NEAR(testing::tone_frequency(sound.last(rate / 4), rate), 880, 18);
 }
 
 TEST_F(SoundOutputTest, WhatCannotBeReadGivesSilenceCutsTheSoundAndPrintsNothing) {
@@ -159,10 +184,10 @@ TEST_F(SoundOutputTest, WhatCannotBeReadGivesSilenceCutsTheSoundAndPrintsNothing
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ::testing::internal::CaptureStderr();
-        const auto heard = cut_with(c.path);
+        const auto cut = cut_with(c.path);
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
-        ASSERT_TRUE(heard);
-        EXPECT_LT(seconds(heard->length()), 0.15 + 0.05);
+        ASSERT_TRUE(cut);
+        EXPECT_LT(cut->heard, cut->at + 0.04);
     }
 }
 
@@ -171,9 +196,9 @@ TEST_F(SoundOutputTest, WhatCannotBeReadGivesSilenceCutsTheSoundAndPrintsNothing
 TEST_F(SoundOutputTest, MalformedWavesPlayNoMoreThanTheyHold) {
     for (const auto& wave : testing::malformed_waves()) {
         SCOPED_TRACE(wave.name);
-        const auto heard = cut_with(files.write(wave.name + ".wav", wave.bytes));
-        ASSERT_TRUE(heard);
-        EXPECT_LT(seconds(heard->length()), 0.15 + wave.audible_seconds + 0.05);
+        const auto cut = cut_with(files.write(wave.name + ".wav", wave.bytes));
+        ASSERT_TRUE(cut);
+        EXPECT_LT(cut->heard, cut->at + wave.audible_seconds + 0.04);
     }
 }
 

@@ -39,24 +39,43 @@ std::optional<Stretch> audible_extent(std::span<const std::int16_t> samples) {
     return Stretch{stretches.front().begin, stretches.back().end};
 }
 
+namespace {
+
+// Stretches split at any quiet run longer than 2 ms: a tone is quiet for a sample or so at each
+// zero crossing, a dropout for much longer.
+std::vector<Stretch> sounding(std::span<const std::int16_t> samples, int rate) {
+    return audible_stretches(samples, static_cast<std::size_t>(rate / 500));
+}
+
+} // namespace
+
+double audible_seconds(std::span<const std::int16_t> samples, int rate) {
+    std::size_t total = 0;
+    for (const auto& stretch : sounding(samples, rate)) {
+        total += stretch.length();
+    }
+    return static_cast<double>(total) / rate;
+}
+
 double tone_frequency(std::span<const std::int16_t> samples, int rate) {
-    if (samples.size() < 2) {
-        return 0;
-    }
     std::size_t crossings = 0;
-    bool positive = samples[0] > 0;
-    for (const auto sample : samples) {
-        // Hysteresis keeps quantisation noise near zero from counting as crossings.
-        if (positive && sample < -audible_level / 4) {
-            positive = false;
-            ++crossings;
-        } else if (!positive && sample > audible_level / 4) {
-            positive = true;
-            ++crossings;
+    std::size_t length = 0;
+    for (const auto& stretch : sounding(samples, rate)) {
+        const auto part = samples.subspan(stretch.begin, stretch.length());
+        bool positive = part[0] > 0;
+        for (const auto sample : part) {
+            // Hysteresis keeps quantisation noise near zero from counting as crossings.
+            if (positive && sample < -audible_level / 4) {
+                positive = false;
+                ++crossings;
+            } else if (!positive && sample > audible_level / 4) {
+                positive = true;
+                ++crossings;
+            }
         }
+        length += part.size();
     }
-    const double seconds = static_cast<double>(samples.size()) / rate;
-    return static_cast<double>(crossings) / 2.0 / seconds;
+    return length == 0 ? 0 : static_cast<double>(crossings) / 2.0 * rate / length;
 }
 
 } // namespace hayakuchi::testing

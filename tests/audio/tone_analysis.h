@@ -23,7 +23,11 @@ std::vector<Stretch> audible_stretches(std::span<const std::int16_t> samples,
 // The first and last audible sample as one stretch; nothing when all is silence.
 std::optional<Stretch> audible_extent(std::span<const std::int16_t> samples);
 
-// The frequency of a pure tone in Hz, from its zero crossings.
+// How long something was heard, in seconds: the audible stretches added up, so that a dropout of
+// the sound server (which delays the rest of a sound) neither adds nor removes time.
+double audible_seconds(std::span<const std::int16_t> samples, int rate);
+
+// The frequency of a pure tone in Hz, from its zero crossings within the audible stretches.
 double tone_frequency(std::span<const std::int16_t> samples, int rate);
 
 } // namespace hayakuchi::testing
