@@ -93,6 +93,26 @@ Latency opened_at_request_on_idle_server(const std::string& tone) {
     });
 }
 
+// How long destroying a SoundOutput takes (the end of the program), `after` its creation and
+// 0.5 s into a long recording.
+double destruction_ms(const std::string& recording, Clock::duration after) {
+    std::optional<SoundOutput> output;
+    output.emplace();
+    std::this_thread::sleep_for(after);
+    output->play(recording);
+    std::this_thread::sleep_for(500ms);
+    const auto start = Clock::now();
+    output.reset();
+    return ms(Clock::now() - start);
+}
+
+// The same 0.5 s after creation on a sink that was idle, so that the server has not yet pulled
+// the fresh device: SDL waits for that pull when it closes the device.
+double destruction_on_idle_sink_ms(const std::string& recording) {
+    testing::PrivateSink idle("teardown");
+    return destruction_ms(recording, 0s);
+}
+
 struct DecodeFigures {
     double load_ms;        // SDL's WAVE loader
     double first_piece_ms; // load and the first piece converted: what delays the first sample
@@ -205,6 +225,10 @@ int main() {
     std::printf("  play() on the caller's thread: median %.1f us, max %.1f us\n",
                 median(kept.play_call_us),
                 *std::max_element(kept.play_call_us.begin(), kept.play_call_us.end()));
+    std::printf(
+        "  SoundOutput destroyed while a recording plays: %.1f ms; 0.5 s after its creation "
+        "on an idle sink: %.1f ms\n",
+        destruction_ms(long_recording, 3s), destruction_on_idle_sink_ms(long_recording));
 
     std::printf("\ndecode of 10 s into 44.1 kHz float stereo (median of 15 runs, done on the sound "
                 "thread)\n");
