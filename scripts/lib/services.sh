@@ -36,8 +36,22 @@ hk_start_pulse() {
     export HAYAKUCHI_TEST_SINK=hayakuchi_sink
 }
 
+# Xvfb picks a free display itself (-displayfd), so test runs side by side do not collide.
 hk_start_xvfb() {
-    local display=:${1:-97}
+    local dir=$1
+    local number_file=$dir/xvfb-display
+    : >"$number_file"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
+    hk_service_pids+=($!)
+    local i
+    for i in $(seq 100); do
+        [ -s "$number_file" ] && break
+        sleep 0.1
+    done
+    [ -s "$number_file" ] || { echo "Xvfb did not start"; return 1; }
+    export DISPLAY=:$(tr -d '[:space:]' <"$number_file")
+    xdpyinfo >/dev/null 2>&1 || { echo "Xvfb on $DISPLAY does not answer"; return 1; }
+}
     Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
     hk_service_pids+=($!)
     local i
