@@ -53,12 +53,3 @@ hk_start_xvfb() {
     xdpyinfo >/dev/null 2>&1 || { echo "Xvfb on $DISPLAY does not answer"; return 1; }
 }
     Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    hk_service_pids+=($!)
-    local i
-    for i in $(seq 100); do
-        xdpyinfo -display "$display" >/dev/null 2>&1 && break
-        sleep 0.1
-    done
-    xdpyinfo -display "$display" >/dev/null 2>&1 || { echo "Xvfb did not start"; return 1; }
-    export DISPLAY=$display
-}
