@@ -52,4 +52,3 @@ hk_start_xvfb() {
     export DISPLAY=:$(tr -d '[:space:]' <"$number_file")
     xdpyinfo >/dev/null 2>&1 || { echo "Xvfb on $DISPLAY does not answer"; return 1; }
 }
-    Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
