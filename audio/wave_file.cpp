@@ -1,0 +1,163 @@
+#include "audio/wave_file.h"
+
+#include <SDL_error.h>
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace hayakuchi {
+
+namespace {
+
+struct OpenWaveFile {
+    int fd = -1;
+    Sint64 size = 0;
+    Sint64 position = 0;
+    // Bytes shown in place of the file's own ones at `patch_at` (-1: none).
+    Sint64 patch_at = -1;
+    std::array<std::uint8_t, 4> patch{};
+
+    ~OpenWaveFile() {
+        if (fd >= 0) {
+            close(fd);
+        }
+    }
+};
+
+// Reads up to `count` bytes at `at`; how many it read.
+std::size_t read_at(int fd, void* into, std::size_t count, Sint64 at) {
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t got =
+            pread(fd, static_cast<char*>(into) + done, count - done, static_cast<off_t>(at + done));
+        if (got > 0) {
+            done += static_cast<std::size_t>(got);
+        } else if (got == 0 || errno != EINTR) {
+            break;
+        }
+    }
+    return done;
+}
+
+std::uint32_t little_endian_32(const std::uint8_t* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+// Finds the first data chunk as the loader walks the chunks, and when it claims more than the
+// file holds, shows the loader the length the file does hold.
+void cut_data_length_to_file(OpenWaveFile& file) {
+    std::uint8_t header[12];
+    if (read_at(file.fd, header, sizeof header, 0) != sizeof header ||
+        std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WAVE", 4) != 0) {
+        return;
+    }
+    Sint64 at = 12;
+    // The loader gives up after as many chunks.
+    for (int chunks = 0; chunks < 10000 && at + 8 <= file.size; ++chunks) {
+        std::uint8_t chunk[8];
+        if (read_at(file.fd, chunk, sizeof chunk, at) != sizeof chunk) {
+            return;
+        }
+        const std::uint32_t length = little_endian_32(chunk + 4);
+        if (std::memcmp(chunk, "data", 4) == 0) {
+            const Sint64 held = file.size - (at + 8);
+            if (length > held) {
+                const auto cut = static_cast<std::uint32_t>(held);
+                file.patch = {static_cast<std::uint8_t>(cut), static_cast<std::uint8_t>(cut >> 8),
+                              static_cast<std::uint8_t>(cut >> 16),
+                              static_cast<std::uint8_t>(cut >> 24)};
+                file.patch_at = at + 4;
+            }
+            return;
+        }
+        at += 8 + static_cast<Sint64>(length) + (length & 1);
+    }
+}
+
+OpenWaveFile& file_of(SDL_RWops* stream) {
+    return *static_cast<OpenWaveFile*>(stream->hidden.unknown.data1);
+}
+
+Sint64 SDLCALL stream_size(SDL_RWops* stream) {
+    return file_of(stream).size;
+}
+
+Sint64 SDLCALL stream_seek(SDL_RWops* stream, Sint64 offset, int whence) {
+    auto& file = file_of(stream);
+    const Sint64 base = whence == RW_SEEK_SET   ? 0
+                        : whence == RW_SEEK_CUR ? file.position
+                        : whence == RW_SEEK_END ? file.size
+                                                : -1;
+    if (base < 0 || offset < -base || offset > INT64_MAX - base) {
+        return SDL_SetError("Cannot seek there");
+    }
+    file.position = base + offset;
+    return file.position;
+}
+
+std::size_t SDLCALL stream_read(SDL_RWops* stream, void* into, std::size_t size,
+                                std::size_t count) {
+    auto& file = file_of(stream);
+    if (size == 0 || count == 0) {
+        return 0;
+    }
+    const std::size_t wanted = count > SIZE_MAX / size ? SIZE_MAX / size * size : size * count;
+    const Sint64 from = file.position;
+    const std::size_t got = read_at(file.fd, into, wanted, from);
+    for (Sint64 i = 0; file.patch_at >= 0 && i < 4; ++i) {
+        const Sint64 at = file.patch_at + i;
+        if (at >= from && at < from + static_cast<Sint64>(got)) {
+            static_cast<std::uint8_t*>(into)[at - from] = file.patch[i];
+        }
+    }
+    file.position += static_cast<Sint64>(got);
+    return got / size;
+}
+
+std::size_t SDLCALL stream_write(SDL_RWops*, const void*, std::size_t, std::size_t) {
+    SDL_SetError("Recordings are read only");
+    return 0;
+}
+
+int SDLCALL stream_close(SDL_RWops* stream) {
+    std::unique_ptr<OpenWaveFile>(&file_of(stream)).reset();
+    SDL_FreeRW(stream);
+    return 0;
+}
+
+} // namespace
+
+SDL_RWops* open_wave_file(const std::string& path) {
+    // A name cut short at a NUL would name another file.
+    if (path.find('\0') != std::string::npos) {
+        return nullptr;
+    }
+    auto file = std::make_unique<OpenWaveFile>();
+    file->fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat status {};
+    if (file->fd < 0 || fstat(file->fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        return nullptr;
+    }
+    file->size = status.st_size;
+    cut_data_length_to_file(*file);
+    SDL_RWops* stream = SDL_AllocRW();
+    if (stream == nullptr) {
+        return nullptr;
+    }
+    stream->size = stream_size;
+    stream->seek = stream_seek;
+    stream->read = stream_read;
+    stream->write = stream_write;
+    stream->close = stream_close;
+    stream->type = SDL_RWOPS_UNKNOWN;
+    stream->hidden.unknown.data1 = file.release();
+    return stream;
+}
+
+} // namespace hayakuchi

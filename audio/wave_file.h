@@ -1,0 +1,15 @@
+#pragma once
+
+#include <SDL_rwops.h>
+#include <string>
+
+namespace hayakuchi {
+
+// Opens a recording for SDL's WAVE loader, or gives nothing when it cannot be opened. Only a
+// regular file is opened: a FIFO would wait for a writer for ever, and with it every later
+// request and the end of the program. The data chunk's declared length is cut to what the file
+// holds, since the loader reserves memory for the declared length: a header damaged to claim
+// 4 GiB made it reserve that much for a file of a few kilobytes. Close with SDL_RWclose.
+SDL_RWops* open_wave_file(const std::string& path);
+
+} // namespace hayakuchi
