@@ -177,9 +177,18 @@ private:
 
 ItemTable ItemTable::load(const std::filesystem::path& file) {
     const std::filesystem::path full = std::filesystem::absolute(file);
-    FileDescriptor fd(::open(full.c_str(), O_RDONLY | O_CLOEXEC));
+    // Opened without blocking, so that a FIFO without a writer cannot hold up the window.
+    FileDescriptor fd(::open(full.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0)
         raiseCannotOpen(full, errno);
+    struct stat status {};
+    if (::fstat(fd.get(), &status) != 0)
+        raiseCannotOpen(full, errno);
+    if (S_ISDIR(status.st_mode))
+        raiseCannotOpen(full, EISDIR);
+    // A FIFO, socket or device may never end or never answer; only a plain file is item material.
+    if (!S_ISREG(status.st_mode))
+        raiseCannotOpen(full, EINVAL);
 
     ItemListReader reader;
     std::string buffer(64 * 1024, '\0');

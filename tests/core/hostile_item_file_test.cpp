@@ -1,0 +1,132 @@
+#include "core/drill_error.h"
+#include "core/drill_steps.h"
+#include "core/item_table.h"
+#include "tests/fuzz/exercise_item_table.h"
+
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <random>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace hayakuchi;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Whatever the item-list path holds, loading either fills the table or raises the open-failure
+// text at once: it never hangs, crashes or reads without bound.
+class HostileItemFile : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "hayakuchi-hostile.XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        file_ = dir_ / std::string(ItemListFileName);
+    }
+    void TearDown() override {
+        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(dir_);
+    }
+    std::string failureOfLoad() {
+        try {
+            ItemTable::load(file_);
+        } catch (const DrillError& e) {
+            return e.what();
+        }
+        return "(no failure)";
+    }
+    std::string cannotOpen(const std::string& reason) const {
+        return "ファイル " + file_.string() + " は開けません。 " + reason + " ";
+    }
+    fs::path dir_;
+    fs::path file_;
+};
+
+TEST_F(HostileItemFile, PathsThatAreNoPlainFileRaiseTheOpenFailure) {
+    fs::create_directory(file_);
+    EXPECT_EQ(failureOfLoad(), cannotOpen("Is a directory"));
+    fs::remove(file_);
+
+    ASSERT_EQ(mkfifo(file_.c_str(), 0600), 0); // no writer: a blocking open would never return
+    EXPECT_EQ(failureOfLoad(), cannotOpen("Invalid argument"));
+    fs::remove(file_);
+
+    fs::create_symlink(dir_ / "gone.txt", file_);
+    EXPECT_EQ(failureOfLoad(), cannotOpen("No such file or directory"));
+}
+
+TEST_F(HostileItemFile, UnreadableFileRaisesTheOpenFailure) {
+    std::ofstream(file_) << "1,0001,a,1,1,1\n";
+    fs::permissions(file_, fs::perms::owner_write);
+    // Root reads everything, so the load runs in a child that has given up its privileges.
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeFds[0]);
+        if (getuid() == 0) {
+            const passwd* nobody = getpwnam("nobody");
+            const uid_t uid = nobody ? nobody->pw_uid : 65534;
+            const gid_t gid = nobody ? nobody->pw_gid : 65534;
+            if (setgroups(0, nullptr) != 0 || setresgid(gid, gid, gid) != 0 ||
+                setresuid(uid, uid, uid) != 0)
+                _exit(3);
+        }
+        const std::string message = failureOfLoad();
+        const bool written = write(pipeFds[1], message.data(), message.size()) ==
+                             static_cast<ssize_t>(message.size());
+        _exit(written ? 0 : 4);
+    }
+    close(pipeFds[1]);
+    std::string message;
+    char buffer[512];
+    for (ssize_t got; (got = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        message.append(buffer, static_cast<std::size_t>(got));
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(message, cannotOpen("Permission denied"));
+}
+
+TEST_F(HostileItemFile, HugeFileIsReadOnlyUpToItsLastReachableLine) {
+    {
+        std::ofstream out(file_, std::ios::binary);
+        for (int i = 1; i <= ItemCount; ++i)
+            out << i << ",0001,a,1,1,1\r\n";
+        const std::string filler = std::string(1 << 20, 'x') + "\n";
+        for (int i = 0; i < 1024; ++i) // 1 GiB after the reachable lines
+            out << filler;
+    }
+    const ItemTable table = ItemTable::load(file_);
+    EXPECT_EQ(table.lineCount(), ItemCount);
+    EXPECT_EQ(table.Cell(0, ItemCount - 1), "400");
+}
+
+TEST_F(HostileItemFile, RandomBytesAndVeryLongLinesLoadAndDrill) {
+    std::mt19937 random(20261216);
+    std::string randomBytes(1 << 20, '\0');
+    for (char& byte : randomBytes)
+        byte = static_cast<char>(random() % 255 + 1); // NUL would end the content early
+    std::string longLines;
+    for (int i = 0; i < 10000; ++i)
+        longLines += std::to_string(i) + "," + std::string(10000, 'a' + i % 26) + ",x,1,1,1\n";
+
+    for (const std::string* content : {&randomBytes, &longLines}) {
+        std::ofstream(file_, std::ios::binary | std::ios::trunc) << *content;
+        const ItemTable table = ItemTable::load(file_);
+        EXPECT_EQ(table.lineCount(),
+                  std::min(ItemCount, ItemTable::fromContent(*content).lineCount()));
+        // Both steps at every position: drill failures only, nothing else.
+        const std::string head = content->substr(0, 1 << 16);
+        exerciseItemTable({reinterpret_cast<const std::uint8_t*>(head.data()), head.size()});
+    }
+}
+
+} // namespace
