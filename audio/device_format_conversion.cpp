@@ -1,8 +1,30 @@
 #include "audio/device_format_conversion.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace hayakuchi {
+
+namespace {
+
+// SDL 2.26 sizes its resampler's history as 512 × the source rate in an int: a header claiming
+// 14.5 MHz made that negative (a few MHz less would wrap to a buffer too small), and its float
+// rounding overflowed it at 4194303 Hz already, just below the int limit. Half of that is safe.
+constexpr int highest_rate = INT_MAX / 1024;
+// The same history is 512 frames of the recording, let out in one go: a 52-byte file claiming
+// 1 Hz held the sound output for seconds converting 200 MB of silence, and every newer request
+// waited. No real recording comes near either limit (telephone sound is 8 kHz).
+constexpr int lowest_rate = 1000;
+
+SDL_AudioStream* new_stream(const SDL_AudioSpec& source, const SDL_AudioSpec& device) {
+    if (source.freq < lowest_rate || source.freq > highest_rate || device.freq > highest_rate) {
+        return nullptr;
+    }
+    return SDL_NewAudioStream(source.format, source.channels, source.freq, device.format,
+                              device.channels, device.freq);
+}
+
+} // namespace
 
 DeviceFormatConversion::DeviceFormatConversion(const WaveRecording& recording,
                                                const SDL_AudioSpec& device)
@@ -13,9 +35,7 @@ DeviceFormatConversion::DeviceFormatConversion(const WaveRecording& recording,
                                static_cast<unsigned>(recording.format().freq)),
       source_rate_(recording.format().freq), device_rate_(device.freq),
       source_silence_(recording.format().format == AUDIO_U8 ? 0x80 : 0),
-      stream_(SDL_NewAudioStream(recording.format().format, recording.format().channels,
-                                 recording.format().freq, device.format, device.channels,
-                                 device.freq)) {
+      stream_(new_stream(recording.format(), device)) {
     // The stream takes whole sample frames only; a ragged tail is not worth a refusal.
     if (source_frame_bytes_ == 0) {
         source_ = {};

@@ -19,7 +19,8 @@ public:
     DeviceFormatConversion(const DeviceFormatConversion&) = delete;
     DeviceFormatConversion& operator=(const DeviceFormatConversion&) = delete;
 
-    // False when SDL cannot convert between the two formats (e.g. an unusual channel count).
+    // False when SDL cannot convert between the two formats (e.g. an unusual channel count), or
+    // when the recording claims a rate far outside any real one.
     bool possible() const { return stream_ != nullptr; }
 
     // The next part of the recording, about `seconds` of it, in the device's format; empty once

@@ -109,8 +109,10 @@ struct SoundOutput::Impl {
 
     void play(PlaybackDevice& device, const std::string& path) {
         device.clear();
-        const auto recording = WaveRecording::load(path);
-        if (!recording) {
+        // A newer request gives up a load still under way (a file of gigabytes takes seconds).
+        const auto newer_request = [this] { return wait_for_request(std::chrono::seconds(0)); };
+        const auto recording = WaveRecording::load(path, newer_request);
+        if (!recording || newer_request()) {
             return;
         }
         DeviceFormatConversion conversion(*recording, device.format());

@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <memory>
+#include <span>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,9 +18,12 @@ namespace hayakuchi {
 namespace {
 
 struct OpenWaveFile {
+    // A file, or (fd -1) bytes in memory.
     int fd = -1;
+    std::span<const std::uint8_t> memory;
     Sint64 size = 0;
     Sint64 position = 0;
+    std::function<bool()> abandoned;
     // Bytes shown in place of the file's own ones at `patch_at` (-1: none).
     Sint64 patch_at = -1;
     std::array<std::uint8_t, 4> patch{};
@@ -31,11 +36,26 @@ struct OpenWaveFile {
 };
 
 // Reads up to `count` bytes at `at`; how many it read.
-std::size_t read_at(int fd, void* into, std::size_t count, Sint64 at) {
+std::size_t read_at(const OpenWaveFile& file, void* into, std::size_t count, Sint64 at) {
+    if (file.fd < 0) {
+        if (at < 0 || at >= file.size) {
+            return 0;
+        }
+        const auto held = file.memory.subspan(static_cast<std::size_t>(at));
+        const std::size_t done = std::min(count, held.size());
+        std::memcpy(into, held.data(), done);
+        return done;
+    }
+    // Small enough to look at `abandoned` several times a second on a slow disk.
+    constexpr std::size_t slice = 1 << 20;
+    const int fd = file.fd;
     std::size_t done = 0;
     while (done < count) {
-        const ssize_t got =
-            pread(fd, static_cast<char*>(into) + done, count - done, static_cast<off_t>(at + done));
+        if (done > 0 && file.abandoned && file.abandoned()) {
+            break;
+        }
+        const ssize_t got = pread(fd, static_cast<char*>(into) + done,
+                                  std::min(count - done, slice), static_cast<off_t>(at + done));
         if (got > 0) {
             done += static_cast<std::size_t>(got);
         } else if (got == 0 || errno != EINTR) {
@@ -53,15 +73,22 @@ std::uint32_t little_endian_32(const std::uint8_t* p) {
 // file holds, shows the loader the length the file does hold.
 void cut_data_length_to_file(OpenWaveFile& file) {
     std::uint8_t header[12];
-    if (read_at(file.fd, header, sizeof header, 0) != sizeof header ||
-        std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WAVE", 4) != 0) {
+    if (read_at(file, header, sizeof header, 0) != sizeof header) {
         return;
     }
-    Sint64 at = 12;
+    // The loader also takes a file whose RIFF header is missing, starting at "WAVE".
+    Sint64 at = 0;
+    if (std::memcmp(header, "RIFF", 4) == 0 && std::memcmp(header + 8, "WAVE", 4) == 0) {
+        at = 12;
+    } else if (std::memcmp(header, "WAVE", 4) == 0) {
+        at = 4;
+    } else {
+        return;
+    }
     // The loader gives up after as many chunks.
     for (int chunks = 0; chunks < 10000 && at + 8 <= file.size; ++chunks) {
         std::uint8_t chunk[8];
-        if (read_at(file.fd, chunk, sizeof chunk, at) != sizeof chunk) {
+        if (read_at(file, chunk, sizeof chunk, at) != sizeof chunk) {
             return;
         }
         const std::uint32_t length = little_endian_32(chunk + 4);
@@ -109,7 +136,7 @@ std::size_t SDLCALL stream_read(SDL_RWops* stream, void* into, std::size_t size,
     }
     const std::size_t wanted = count > SIZE_MAX / size ? SIZE_MAX / size * size : size * count;
     const Sint64 from = file.position;
-    const std::size_t got = read_at(file.fd, into, wanted, from);
+    const std::size_t got = read_at(file, into, wanted, from);
     for (Sint64 i = 0; file.patch_at >= 0 && i < 4; ++i) {
         const Sint64 at = file.patch_at + i;
         if (at >= from && at < from + static_cast<Sint64>(got)) {
@@ -131,20 +158,7 @@ int SDLCALL stream_close(SDL_RWops* stream) {
     return 0;
 }
 
-} // namespace
-
-SDL_RWops* open_wave_file(const std::string& path) {
-    // A name cut short at a NUL would name another file.
-    if (path.find('\0') != std::string::npos) {
-        return nullptr;
-    }
-    auto file = std::make_unique<OpenWaveFile>();
-    file->fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    struct stat status {};
-    if (file->fd < 0 || fstat(file->fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        return nullptr;
-    }
-    file->size = status.st_size;
+SDL_RWops* stream_over(std::unique_ptr<OpenWaveFile> file) {
     cut_data_length_to_file(*file);
     SDL_RWops* stream = SDL_AllocRW();
     if (stream == nullptr) {
@@ -158,6 +172,31 @@ SDL_RWops* open_wave_file(const std::string& path) {
     stream->type = SDL_RWOPS_UNKNOWN;
     stream->hidden.unknown.data1 = file.release();
     return stream;
+}
+
+} // namespace
+
+SDL_RWops* open_wave_file(const std::string& path, std::function<bool()> abandoned) {
+    // A name cut short at a NUL would name another file.
+    if (path.find('\0') != std::string::npos) {
+        return nullptr;
+    }
+    auto file = std::make_unique<OpenWaveFile>();
+    file->fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat status {};
+    if (file->fd < 0 || fstat(file->fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        return nullptr;
+    }
+    file->size = status.st_size;
+    file->abandoned = std::move(abandoned);
+    return stream_over(std::move(file));
+}
+
+SDL_RWops* open_wave_memory(std::span<const std::uint8_t> bytes) {
+    auto file = std::make_unique<OpenWaveFile>();
+    file->memory = bytes;
+    file->size = static_cast<Sint64>(bytes.size());
+    return stream_over(std::move(file));
 }
 
 } // namespace hayakuchi

@@ -7,8 +7,16 @@ namespace hayakuchi {
 WaveRecording::WaveRecording(SDL_AudioSpec format, std::uint8_t* samples, std::uint32_t length)
     : format_(format), samples_(samples), length_(length) {}
 
-std::optional<WaveRecording> WaveRecording::load(const std::string& path) {
-    SDL_RWops* file = open_wave_file(path);
+std::optional<WaveRecording> WaveRecording::load(const std::string& path,
+                                                 std::function<bool()> abandoned) {
+    return decode(open_wave_file(path, std::move(abandoned)));
+}
+
+std::optional<WaveRecording> WaveRecording::load(std::span<const std::uint8_t> file_bytes) {
+    return decode(open_wave_memory(file_bytes));
+}
+
+std::optional<WaveRecording> WaveRecording::decode(SDL_RWops* file) {
     if (file == nullptr) {
         return std::nullopt;
     }

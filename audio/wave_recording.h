@@ -1,7 +1,9 @@
 #pragma once
 
 #include <SDL_audio.h>
+#include <SDL_rwops.h>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -13,8 +15,12 @@ namespace hayakuchi {
 // and sample format (compressed encodings are already expanded).
 class WaveRecording {
 public:
-    // Nothing when the file is missing, unreadable or not a WAVE file SDL can decode.
-    static std::optional<WaveRecording> load(const std::string& path);
+    // Nothing when the file is missing, unreadable or not a WAVE file SDL can decode, or when
+    // `abandoned` said so before the file was read whole.
+    static std::optional<WaveRecording> load(const std::string& path,
+                                             std::function<bool()> abandoned = {});
+    // The same for a file's bytes already in memory.
+    static std::optional<WaveRecording> load(std::span<const std::uint8_t> file_bytes);
 
     const SDL_AudioSpec& format() const { return format_; }
     std::span<const std::uint8_t> samples() const { return {samples_.get(), length_}; }
@@ -25,6 +31,9 @@ private:
     };
 
     WaveRecording(SDL_AudioSpec format, std::uint8_t* samples, std::uint32_t length);
+
+    // Decodes and closes `file`; nothing when it is null or undecodable.
+    static std::optional<WaveRecording> decode(SDL_RWops* file);
 
     SDL_AudioSpec format_;
     std::unique_ptr<std::uint8_t, SdlFree> samples_;

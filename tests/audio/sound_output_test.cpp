@@ -1,4 +1,5 @@
 #include "audio/sound_output.h"
+#include "core/drill_steps.h"
 #include "tests/audio/malformed_waves.h"
 #include "tests/audio/monitor_capture.h"
 #include "tests/audio/scratch_files.h"
@@ -6,6 +7,7 @@
 #include "tests/audio/tone_analysis.h"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sys/stat.h>
@@ -170,6 +172,8 @@ TEST_F(SoundOutputTest, ANewRequestCutsTheSoundPlayingAndStartsFromItsBeginning)
 
 TEST_F(SoundOutputTest, WhatCannotBeReadGivesSilenceCutsTheSoundAndPrintsNothing) {
     ASSERT_EQ(mkfifo("t0003.wav", 0600), 0);
+    // What a hostile stem would reach if its ".." were taken lexically.
+    tone("kopa0605/t0001.wav", {440, 0.3, 44100, 1, {}});
     const struct {
         const char* name;
         std::string path;
@@ -180,6 +184,11 @@ TEST_F(SoundOutputTest, WhatCannotBeReadGivesSilenceCutsTheSoundAndPrintsNothing
         {"FIFO without a writer", "t0003.wav"},
         {"name holding a NUL (cut there, it names the tone playing)",
          std::string("playing.wav\0.x", 15)},
+        // Stems from the item file, made into a path the way a press does.
+        {"stem holding a slash", soundPath("0001/x")},
+        {"stem climbing out with ..", soundPath("/../t0001")},
+        {"stem climbing out of the folder", soundPath("0001/../../playing")},
+        {"stem of bytes that are no code page 932", soundPath("\x81\x7f\xa0\xfd\xff\x82")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -189,6 +198,57 @@ TEST_F(SoundOutputTest, WhatCannotBeReadGivesSilenceCutsTheSoundAndPrintsNothing
         ASSERT_TRUE(cut);
         EXPECT_LT(cut->heard, cut->at + 0.04);
     }
+}
+
+// A recording of 2 GiB takes seconds to read: a newer request given while it loads is heard
+// straight after the sound the big one cut, not once the load is done.
+TEST_F(SoundOutputTest, ANewerRequestGivesUpTheLoadOfAHugeFile) {
+    const std::string huge = "t0004.wav";
+    constexpr std::uint32_t file_size = 0x80000000u;
+    {
+        std::vector<std::uint8_t> bytes;
+        const auto put32 = [&bytes](std::uint32_t v) {
+            for (int i = 0; i < 4; ++i) {
+                bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+            }
+        };
+        const auto put_tag = [&bytes](const char* tag) { bytes.insert(bytes.end(), tag, tag + 4); };
+        put_tag("RIFF");
+        put32(file_size - 8);
+        put_tag("WAVE");
+        put_tag("fmt ");
+        put32(16);
+        put32(1 | (1 << 16)); // PCM, mono
+        put32(44100);
+        put32(88200);
+        put32(2 | (16 << 16)); // block align 2, 16 bits
+        put_tag("data");
+        put32(file_size - 44);
+        std::ofstream(huge, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        std::filesystem::resize_file(huge, file_size); // sparse: the rest reads as silence
+    }
+    const auto next = tone("t0005.wav", {880, 0.5, 44100, 1, {}});
+    tone("playing.wav", {440, 2.0, 44100, 1, {}});
+    const auto from = capture->sample_count();
+    output.play("playing.wav");
+    ASSERT_TRUE(wait_heard(from));
+    std::this_thread::sleep_for(150ms);
+    const auto asked = MonitorCapture::Clock::now();
+    output.play(huge);
+    std::this_thread::sleep_for(20ms);
+    output.play(next);
+    // One stretch of sound: the first tone up to the cut, then the next one whole. The gap
+    // between them is where the big file was given up: a few milliseconds, but AddressSanitizer
+    // takes seconds to reserve and release the loader's 2 GiB; reading the file whole took 19 s.
+    const auto heard = capture->wait_ended(from, 5s, 30s);
+    ASSERT_TRUE(heard);
+    const double cut_at = played_before(from + heard->begin, asked) + 0.015;
+    const auto recorded = capture->samples();
+    const auto sound = std::span(recorded).subspan(from + heard->begin, heard->length());
+    EXPECT_NEAR(testing::audible_seconds(sound, rate), cut_at + 0.5, 0.05);
+    EXPECT_NEAR(testing::tone_frequency(sound.last(rate / 4), rate), 880, 18);
 }
 
 // Each damaged file cuts the sound playing and is heard no longer than the sound it holds

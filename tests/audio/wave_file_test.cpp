@@ -46,18 +46,22 @@ TEST(WaveFile, TheDataChunkNeverClaimsMoreThanTheFileHolds) {
         std::uint32_t declared;
         std::size_t held;
         std::uint32_t seen;
+        bool riff_header = true;
     } cases[] = {
         {"claims 4 GiB, holds 1000 bytes", 0, 0xFFFFFFF0, 1000, 1000},
         {"claims a little more than it holds", 0, 1001, 1000, 1000},
         {"holds what it claims", 0, 1000, 1000, 1000},
         {"holds more than it claims (a chunk follows)", 0, 600, 1000, 600},
         {"after an odd-length LIST chunk", 7, 0xFFFFFFF0, 1000, 1000},
+        {"without the RIFF header, which the loader also takes", 0, 0xFFFFFFF0, 1000, 1000, false},
     };
     testing::ScratchFolder files;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::uint8_t> bytes;
-        put_chunk(bytes, "RIFF", 0xFFFFFFFF, 0);
+        if (c.riff_header) {
+            put_chunk(bytes, "RIFF", 0xFFFFFFFF, 0);
+        }
         bytes.insert(bytes.end(), {'W', 'A', 'V', 'E'});
         put_chunk(bytes, "fmt ", 16, 16);
         if (c.list_length != 0) {
@@ -66,17 +70,20 @@ TEST(WaveFile, TheDataChunkNeverClaimsMoreThanTheFileHolds) {
         const std::size_t data_length_at = bytes.size() + 4;
         put_chunk(bytes, "data", c.declared, c.held);
 
-        SDL_RWops* stream = open_wave_file(files.write("t0001.wav", bytes));
-        ASSERT_NE(stream, nullptr);
-        EXPECT_EQ(SDL_RWsize(stream), static_cast<Sint64>(bytes.size()));
-        const auto seen = read_bytewise(stream);
-        SDL_RWclose(stream);
-        ASSERT_EQ(seen.size(), bytes.size());
-        EXPECT_EQ(declared_at(seen, data_length_at), c.seen);
-        // Everything else is the file's own.
-        for (std::size_t i = 0; i < bytes.size(); ++i) {
-            if (i < data_length_at || i >= data_length_at + 4) {
-                ASSERT_EQ(seen[i], bytes[i]) << "at byte " << i;
+        // The same from a file and from memory.
+        for (SDL_RWops* stream :
+             {open_wave_file(files.write("t0001.wav", bytes)), open_wave_memory(bytes)}) {
+            ASSERT_NE(stream, nullptr);
+            EXPECT_EQ(SDL_RWsize(stream), static_cast<Sint64>(bytes.size()));
+            const auto seen = read_bytewise(stream);
+            SDL_RWclose(stream);
+            ASSERT_EQ(seen.size(), bytes.size());
+            EXPECT_EQ(declared_at(seen, data_length_at), c.seen);
+            // Everything else is the file's own.
+            for (std::size_t i = 0; i < bytes.size(); ++i) {
+                if (i < data_length_at || i >= data_length_at + 4) {
+                    ASSERT_EQ(seen[i], bytes[i]) << "at byte " << i;
+                }
             }
         }
     }
@@ -88,6 +95,21 @@ TEST(WaveFile, OnlyARegularFileIsOpened) {
     EXPECT_EQ(open_wave_file(files.file("fifo.wav")), nullptr);
     EXPECT_EQ(open_wave_file(files.path().string()), nullptr);
     EXPECT_EQ(open_wave_file(files.file("missing.wav")), nullptr);
+}
+
+TEST(WaveFile, ALongReadStopsSoonOnceAbandoned) {
+    testing::ScratchFolder files;
+    const std::vector<std::uint8_t> bytes(8 << 20, 0x11);
+    bool abandoned = false;
+    SDL_RWops* stream = open_wave_file(files.write("t0001.wav", bytes), [&] { return abandoned; });
+    ASSERT_NE(stream, nullptr);
+    std::vector<std::uint8_t> into(bytes.size());
+    EXPECT_EQ(SDL_RWread(stream, into.data(), 1, 1000), 1000u);
+    abandoned = true;
+    const std::size_t got = SDL_RWread(stream, into.data(), 1, into.size());
+    EXPECT_GT(got, 0u);
+    EXPECT_LT(got, into.size() / 4);
+    SDL_RWclose(stream);
 }
 
 } // namespace

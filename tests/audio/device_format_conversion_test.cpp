@@ -1,0 +1,58 @@
+#include "audio/device_format_conversion.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace hayakuchi {
+namespace {
+
+std::vector<std::uint8_t> mono_16_bit_wave(std::uint32_t rate) {
+    std::vector<std::uint8_t> bytes;
+    const auto put32 = [&bytes](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) {
+            bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+        }
+    };
+    const auto put_tag = [&bytes](const char* tag) { bytes.insert(bytes.end(), tag, tag + 4); };
+    put_tag("RIFF");
+    put32(36 + 8 + 8);
+    put_tag("WAVE");
+    put_tag("fmt ");
+    put32(16);
+    put32(1 | (1 << 16)); // PCM, mono
+    put32(rate);
+    put32(rate * 2);
+    put32(2 | (16 << 16)); // block align 2, 16 bits
+    put_tag("data");
+    put32(8);
+    bytes.insert(bytes.end(), 8, 0x40);
+    return bytes;
+}
+
+// A header's rate far outside any real one made SDL's resampler overflow its sizes (a crash
+// found by the fuzzer) or, very low, convert hundreds of megabytes at once: such a recording
+// is silent. Real rates are converted.
+TEST(DeviceFormatConversion, OnlyRatesOfRealRecordingsAreConverted) {
+    const struct {
+        std::uint32_t rate;
+        bool converted;
+    } cases[] = {{1, false},       {999, false},     {1000, true},
+                 {8000, true},     {48000, true},    {384000, true},
+                 {2097152, false}, {4194303, false}, {14557440, false}};
+    SDL_AudioSpec device{};
+    device.freq = 48000;
+    device.channels = 2;
+    device.format = AUDIO_F32SYS;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rate);
+        const auto bytes = mono_16_bit_wave(c.rate);
+        const auto recording = WaveRecording::load(std::span<const std::uint8_t>(bytes));
+        ASSERT_TRUE(recording);
+        DeviceFormatConversion conversion(*recording, device);
+        EXPECT_EQ(conversion.possible(), c.converted);
+        EXPECT_EQ(!conversion.next(0.05).empty(), c.converted);
+    }
+}
+
+} // namespace
+} // namespace hayakuchi
