@@ -39,9 +39,15 @@ measure() {
 # Warm the file cache and the font cache once for both, uncounted.
 measure "$drill" "$work/warm"
 measure "$minimal" "$work/warm"
+# Which goes first changes every round, so that neither always follows the other's exit.
 for i in $(seq "$runs"); do
-    measure "$drill" "$work/drill"
-    measure "$minimal" "$work/minimal"
+    if [ $((i % 2)) -eq 1 ]; then
+        measure "$drill" "$work/drill"
+        measure "$minimal" "$work/minimal"
+    else
+        measure "$minimal" "$work/minimal"
+        measure "$drill" "$work/drill"
+    fi
 done
 
 median() { # column of FILE
