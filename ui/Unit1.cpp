@@ -2,23 +2,11 @@
 
 #include "ui/form_fonts.h"
 
-#include <QFont>
-
 namespace hayakuchi {
 namespace {
 
 QString fromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// The form's fonts are given in pixels. They are set as fonts rather than as style sheets: a
-// style sheet puts the whole window under Qt's style-sheet machinery, which costs a noticeable
-// part of the start-up time and memory.
-QFont formFont(const QString& family, int pixels, bool bold) {
-    QFont font(family);
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
 }
 
 } // namespace
@@ -27,15 +15,7 @@ TForm1::TForm1(FormServices services, QWidget* parent)
     : QMainWindow(parent), services_(std::move(services)) {
     substituteFormFonts();
     setupUi(this);
-    const QFont smallFont = formFont(QStringLiteral("Tahoma"), 11, false);
-    setFont(smallFont);
-    // A drop-down menu is a window of its own and inherits no font.
-    setup1->setFont(smallFont);
-    const QString gothic = QStringLiteral("ＭＳ ゴシック");
-    Button1->setFont(formFont(gothic, 24, true));
-    Button2->setFont(formFont(gothic, 24, true));
-    Label1->setFont(formFont(gothic, 27, true));
-    Label2->setFont(formFont(gothic, 24, false));
+    applyFormFontPixelSizes(*this);
     // The form's stored size is the client area under the menu bar.
     resize(width(), height() + MainMenu1->sizeHint().height());
     Label1->fitToText();

@@ -2,6 +2,8 @@
 
 #include <QFont>
 #include <QStringList>
+#include <QVariant>
+#include <QWidget>
 
 namespace hayakuchi {
 
@@ -12,6 +14,19 @@ void substituteFormFonts() {
                                 QStringLiteral("Noto Sans Mono CJK JP"),
                                 QStringLiteral("Noto Sans CJK JP"), QStringLiteral("IPAexGothic"),
                                 QStringLiteral("VL Gothic"), QStringLiteral("TakaoGothic")});
+}
+
+void applyFormFontPixelSizes(QWidget& form) {
+    QList<QWidget*> widgets = form.findChildren<QWidget*>();
+    widgets.prepend(&form);
+    for (QWidget* widget : widgets) {
+        const QVariant pixels = widget->property("fontPixelSize");
+        if (!pixels.isValid())
+            continue;
+        QFont font = widget->font();
+        font.setPixelSize(pixels.toInt());
+        widget->setFont(font);
+    }
 }
 
 } // namespace hayakuchi
