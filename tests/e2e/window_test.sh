@@ -41,10 +41,17 @@ main=$(hk_wait_for_window "$main_title")
 hk_no_window "$box_title" || hk_fail "an error box appeared at start"
 import -window "$main" "$work/before.png"
 hk_key "$main" Return
-sleep 0.5
-import -window "$main" "$artifacts/main-window.png"
-[ "$(compare -metric AE "$work/before.png" "$artifacts/main-window.png" null: 2>&1 || true)" != 0 ] ||
-    hk_fail "Enter changed nothing in the window"
+# A busy machine may take a while to repaint: look again for up to 5 s.
+changed=
+for i in $(seq 20); do
+    sleep 0.25
+    import -window "$main" "$artifacts/main-window.png"
+    if [ "$(compare -metric AE "$work/before.png" "$artifacts/main-window.png" null: 2>&1 || true)" != 0 ]; then
+        changed=yes
+        break
+    fi
+done
+[ -n "$changed" ] || hk_fail "Enter changed nothing in the window"
 hk_no_window "$box_title" || hk_fail "the first item failed"
 hk_key "$main" Return
 box=$(hk_wait_for_window "$box_title")
