@@ -1,27 +1,15 @@
 #include "tests/fuzz/exercise_item_table.h"
+#include "tests/fuzz/regression_inputs.h"
 
-#include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 
 namespace {
 
-// Every input the fuzzer once found a fault with is replayed here, in the ordinary build.
+// Every item file the fuzzer once found a fault with is read and drilled again here.
 TEST(FuzzRegressions, ItemTableInputsRunCleanly) {
-    const std::filesystem::path folder =
-        std::filesystem::path(HAYAKUCHI_SOURCE_DIR) / "tests/fuzz/regressions/fuzz_item_table";
-    int replayed = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (!entry.is_regular_file() || entry.path().filename() == ".keep")
-            continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-        SCOPED_TRACE(entry.path().string());
-        hayakuchi::exerciseItemTable(
-            {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
-        ++replayed;
-    }
+    const int replayed = hayakuchi::replayFuzzRegressions(
+        std::filesystem::path(HAYAKUCHI_SOURCE_DIR) / "tests/fuzz/regressions/fuzz_item_table",
+        hayakuchi::exerciseItemTable);
     RecordProperty("replayed", replayed);
 }
 
