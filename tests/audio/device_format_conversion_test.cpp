@@ -1,4 +1,5 @@
 #include "audio/device_format_conversion.h"
+#include "tests/audio/malformed_waves.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -7,26 +8,11 @@ namespace hayakuchi {
 namespace {
 
 std::vector<std::uint8_t> mono_16_bit_wave(std::uint32_t rate) {
-    std::vector<std::uint8_t> bytes;
-    const auto put32 = [&bytes](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) {
-            bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-        }
-    };
-    const auto put_tag = [&bytes](const char* tag) { bytes.insert(bytes.end(), tag, tag + 4); };
-    put_tag("RIFF");
-    put32(36 + 8 + 8);
-    put_tag("WAVE");
-    put_tag("fmt ");
-    put32(16);
-    put32(1 | (1 << 16)); // PCM, mono
-    put32(rate);
-    put32(rate * 2);
-    put32(2 | (16 << 16)); // block align 2, 16 bits
-    put_tag("data");
-    put32(8);
-    bytes.insert(bytes.end(), 8, 0x40);
-    return bytes;
+    testing::WaveParts parts;
+    parts.rate = rate;
+    parts.data.assign(8, 0x40);
+    parts.riff_size = 36 + 8 + 8;
+    return testing::wave_file(parts);
 }
 
 // A header's rate far outside any real one made SDL's resampler overflow its sizes (a crash

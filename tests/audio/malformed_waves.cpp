@@ -10,21 +10,6 @@ namespace hayakuchi::testing {
 
 namespace {
 
-// The parts of a WAVE file, with the sizes it declares where they may lie.
-struct WaveParts {
-    std::uint16_t format_tag = 1; // PCM
-    std::uint16_t channels = 1;
-    std::uint32_t rate = 44100;
-    std::uint16_t block_align = 2;
-    std::uint16_t bits = 16;
-    std::vector<std::uint8_t> fmt_extra; // cbSize and what follows, for compressed encodings
-    std::vector<std::uint8_t> data;
-    std::optional<std::uint32_t> riff_size;
-    std::optional<std::uint32_t> fmt_size;
-    std::optional<std::uint32_t> data_size;
-    std::optional<std::size_t> cut_at; // the file ends after this many bytes
-};
-
 void put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
     out.push_back(static_cast<std::uint8_t>(v));
     out.push_back(static_cast<std::uint8_t>(v >> 8));
@@ -40,6 +25,8 @@ void put_tag(std::vector<std::uint8_t>& out, std::string_view tag) {
         out.push_back(static_cast<std::uint8_t>(c));
     }
 }
+
+} // namespace
 
 std::vector<std::uint8_t> wave_file(const WaveParts& p) {
     const auto fmt_length = static_cast<std::uint32_t>(16 + p.fmt_extra.size());
@@ -65,6 +52,8 @@ std::vector<std::uint8_t> wave_file(const WaveParts& p) {
     }
     return out;
 }
+
+namespace {
 
 // 16-bit mono samples of a 440 Hz tone at half of full scale.
 std::vector<std::uint8_t> tone_data(double seconds) {

@@ -1,10 +1,29 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace hayakuchi::testing {
+
+// The parts of a WAVE file, with the sizes it declares where they may lie.
+struct WaveParts {
+    std::uint16_t format_tag = 1; // PCM
+    std::uint16_t channels = 1;
+    std::uint32_t rate = 44100;
+    std::uint16_t block_align = 2;
+    std::uint16_t bits = 16;
+    std::vector<std::uint8_t> fmt_extra; // cbSize and what follows, for compressed encodings
+    std::vector<std::uint8_t> data;
+    std::optional<std::uint32_t> riff_size;
+    std::optional<std::uint32_t> fmt_size;
+    std::optional<std::uint32_t> data_size;
+    std::optional<std::size_t> cut_at; // the file ends after this many bytes
+};
+
+// The file those parts make, sizes declared as given or else as they are.
+std::vector<std::uint8_t> wave_file(const WaveParts& parts);
 
 // A damaged or hostile WAVE file, built byte by byte.
 struct MalformedWave {

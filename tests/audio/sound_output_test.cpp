@@ -206,24 +206,11 @@ TEST_F(SoundOutputTest, ANewerRequestGivesUpTheLoadOfAHugeFile) {
     const std::string huge = "t0004.wav";
     constexpr std::uint32_t file_size = 0x80000000u;
     {
-        std::vector<std::uint8_t> bytes;
-        const auto put32 = [&bytes](std::uint32_t v) {
-            for (int i = 0; i < 4; ++i) {
-                bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-            }
-        };
-        const auto put_tag = [&bytes](const char* tag) { bytes.insert(bytes.end(), tag, tag + 4); };
-        put_tag("RIFF");
-        put32(file_size - 8);
-        put_tag("WAVE");
-        put_tag("fmt ");
-        put32(16);
-        put32(1 | (1 << 16)); // PCM, mono
-        put32(44100);
-        put32(88200);
-        put32(2 | (16 << 16)); // block align 2, 16 bits
-        put_tag("data");
-        put32(file_size - 44);
+        // A 44-byte header declaring 2 GiB of 16-bit mono samples.
+        testing::WaveParts header;
+        header.riff_size = file_size - 8;
+        header.data_size = file_size - 44;
+        const std::vector<std::uint8_t> bytes = testing::wave_file(header);
         std::ofstream(huge, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()),
                    static_cast<std::streamsize>(bytes.size()));
