@@ -1,0 +1,26 @@
+#include "app/drill_program.h"
+
+#include <QTimer>
+
+namespace hayakuchi {
+
+DrillProgram::DrillProgram(DrillApplication& application)
+    : form_({
+          .playSound = [this](std::string_view path) { sound().play(path); },
+          .decimalSeparator = [&application] { return application.decimalSeparator(); },
+          .reportFailure =
+              [&application](std::string_view message) { application.reportFailure(message); },
+      }) {}
+
+void DrillProgram::show() {
+    form_.show();
+    QTimer::singleShot(0, &form_, [this] { sound(); });
+}
+
+SoundOutput& DrillProgram::sound() {
+    if (!sound_)
+        sound_.emplace();
+    return *sound_;
+}
+
+} // namespace hayakuchi

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Long use of the real window: bench_soak presses play next and see answer 10,000 times under a
+# private Xvfb and PulseAudio, and prints the resident memory growth, the presses lost and the
+# presses per second. Exit status 1 when a goal is missed.
+#   HAYAKUCHI_BUILD_DIR   build folder (default: build-release, a Release build, as scripts/run)
+#   SOAK_SCREENSHOT       a PNG file: the screen is taken there five seconds into the run
+# Further arguments go to bench_soak (--presses N, --interval-ms M).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+source scripts/lib/deps.sh
+source scripts/lib/services.sh
+hk_install_packages "${hk_packages_build[@]}" xvfb x11-utils pulseaudio pulseaudio-utils
+
+build=${HAYAKUCHI_BUILD_DIR:-$root/build-release}
+if [ ! -f "$build/CMakeCache.txt" ]; then
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+fi
+cmake --build "$build" --target bench_soak >&2
+
+work=$(mktemp -d)
+trap 'hk_stop_services; rm -rf "$work"' EXIT
+hk_start_xvfb "$work"
+hk_start_pulse "$work"
+
+screenshot=
+if [ -n "${SOAK_SCREENSHOT:-}" ]; then
+    (sleep 5 && import -window root "$SOAK_SCREENSHOT") &
+    screenshot=$!
+fi
+# A hang is a fault to see, not a run to wait for.
+status=0
+timeout 1800 "$build/bench/bench_soak" "$@" || status=$?
+[ -z "$screenshot" ] || wait "$screenshot" || true
+exit "$status"
