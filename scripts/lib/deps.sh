@@ -12,7 +12,7 @@ hk_packages_test=(
     googletest libgtest-dev locales
     clang libclang-rt-14-dev
     pulseaudio pulseaudio-utils
-    xvfb xdotool x11-utils imagemagick
+    xvfb xdotool x11-utils libx11-dev imagemagick
     sox espeak-ng desktop-file-utils
 )
 hk_packages_demo=(sox espeak-ng pulseaudio-utils)

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -53,7 +54,30 @@ ChildProcess::~ChildProcess() {
 void ChildProcess::stop() {
     if (pid_ > 0) {
         kill(pid_, SIGTERM);
-        wait();
+        // A hang at exit is then the test's failure to report, not a test that never ends.
+        if (!wait_for(std::chrono::seconds(5))) {
+            kill(pid_, SIGKILL);
+            wait();
+        }
+    }
+}
+
+std::optional<int> ChildProcess::wait_for(std::chrono::milliseconds timeout) {
+    if (pid_ <= 0) {
+        return -1;
+    }
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        int status = 0;
+        const pid_t reaped = waitpid(pid_, &status, WNOHANG);
+        if (reaped == pid_ || (reaped < 0 && errno != EINTR)) {
+            pid_ = -1;
+            return reaped > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        if (std::chrono::steady_clock::now() >= until) {
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -21,8 +22,12 @@ public:
 
     int stdout_fd() const { return stdout_fd_; }
     bool started() const { return pid_ > 0; }
-    // SIGTERM, then waits for it to end.
+    pid_t pid() const { return pid_; }
+    // SIGTERM, then waits for it to end; one that lingers past a few seconds is killed.
     void stop();
+    // Waits up to the timeout for it to end by itself: its exit status (-1 when a signal ended
+    // it), or nothing while it still runs.
+    std::optional<int> wait_for(std::chrono::milliseconds timeout);
 
     // Runs a program to its end; its exit status, or -1 when it could not run.
     static int run(const std::vector<std::string>& argv, const std::string& stderr_file = "");

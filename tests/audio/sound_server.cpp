@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <thread>
 #include <unistd.h>
 
@@ -40,6 +41,11 @@ PrivateSoundServer::PrivateSoundServer(const std::filesystem::path& folder) : fo
     std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     setenv("PULSE_RUNTIME_PATH", (runtime / "pulse").c_str(), 1);
+    // While it is stopped, no client (pactl, the program) may start a server of its own in its
+    // place, as the sound library does for a user other than root.
+    const auto client_config = folder_ / "client.conf";
+    std::ofstream(client_config) << "autospawn = no\n";
+    setenv("PULSE_CLIENTCONFIG", client_config.c_str(), 1);
     unsetenv("PULSE_SERVER");
     unsetenv("PULSE_SINK");
 }

@@ -6,10 +6,10 @@
 #include "tests/audio/scratch_files.h"
 #include "tests/audio/sound_server.h"
 #include "tests/audio/tone_analysis.h"
+#include "tests/e2e/drill_session.h"
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <optional>
@@ -30,35 +30,13 @@ double seconds(std::size_t samples) {
 // The program under test, from the command line (CTest passes it).
 std::string program;
 
-// The id of the program's main window once it is shown, waiting up to 10 s.
-std::optional<std::string> waitForMainWindow() {
-    for (int i = 0; i < 100; ++i) {
-        const auto found = ChildProcess::output_of(
-            {"xdotool", "search", "--onlyvisible", "--name", "^早口音声体験$"});
-        if (found && !found->empty())
-            return found->substr(0, found->find('\n'));
-        std::this_thread::sleep_for(100ms);
-    }
-    return std::nullopt;
-}
-
-void pressEnter(const std::string& window) {
-    ChildProcess::run({"xdotool", "windowfocus", "--sync", window});
-    ChildProcess::run({"xdotool", "key", "--clearmodifiers", "Return"});
-}
-
 TEST(PressCutsSound, EnterTwiceIsHeardAsTheFirstItemCutOffByTheSecond) {
     if (std::getenv("DISPLAY") == nullptr)
         GTEST_SKIP() << "DISPLAY is not set; scripts/test starts Xvfb";
     testing::ScratchFolder material;
     ASSERT_FALSE(material.path().empty());
-    std::filesystem::create_directory(material.path() / "kopa0605");
-    ASSERT_FALSE(
-        testing::make_tone(material, "kopa0605/t0001.wav", {440, 2.0, 44100, 1, {}}).empty());
-    ASSERT_FALSE(
-        testing::make_tone(material, "kopa0605/t0002.wav", {880, 1.0, 44100, 1, {}}).empty());
-    std::ofstream(material.file("kopa0605t_src.txt"), std::ios::binary)
-        << "1,0001,first,11,3,7.5\r\n2,0002,second,22,4,8.5\r\n";
+    ASSERT_TRUE(
+        testing::write_material(material, {{440, 2.0, 44100, 1, {}}, {880, 1.0, 44100, 1, {}}}));
 
     testing::PrivateSink sink; // the program inherits it as its default output
     ASSERT_FALSE(sink.name().empty()) << "no sound server: run scripts/test";
@@ -68,16 +46,16 @@ TEST(PressCutsSound, EnterTwiceIsHeardAsTheFirstItemCutOffByTheSecond) {
     std::filesystem::current_path(material.path());
     ChildProcess running({program}, false, material.file("program.log"));
     ASSERT_TRUE(running.started());
-    const auto window = waitForMainWindow();
+    const auto window = testing::wait_for_main_window(running, 10s);
     ASSERT_TRUE(window) << "the main window did not appear";
 
     const auto from = capture.sample_count();
-    pressEnter(*window);
+    testing::press_enter(*window);
     // A sound device opened at start may take a moment before it first plays; the cut is
     // timed from when the first item is heard.
     ASSERT_TRUE(capture.wait_heard(from, 5s)) << "the first item is not heard";
     std::this_thread::sleep_for(500ms);
-    pressEnter(*window);
+    testing::press_enter(*window);
     const auto heard = capture.wait_ended(from, 300ms, 5s);
     running.stop();
     ASSERT_TRUE(heard);

@@ -1,0 +1,62 @@
+#include "tests/e2e/drill_session.h"
+
+#include <X11/Xlib.h>
+#include <filesystem>
+#include <fstream>
+
+namespace hayakuchi::testing {
+
+bool write_material(const ScratchFolder& folder, const std::vector<Tone>& recordings) {
+    std::filesystem::create_directory(folder.path() / "kopa0605");
+    std::ofstream items(folder.file("kopa0605t_src.txt"), std::ios::binary);
+    for (std::size_t n = 1; n <= recordings.size(); ++n) {
+        const auto stem = std::string(4 - std::to_string(n).size(), '0') + std::to_string(n);
+        if (make_tone(folder, "kopa0605/t" + stem + ".wav", recordings[n - 1]).empty()) {
+            return false;
+        }
+        items << n << ',' << stem << ",item " << n << ",11,3,7.5\r\n";
+    }
+    return items.good();
+}
+
+std::optional<std::string> wait_for_main_window(ChildProcess& program,
+                                                std::chrono::milliseconds timeout) {
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < until) {
+        const auto found =
+            ChildProcess::output_of({"xdotool", "search", "--onlyvisible", "--pid",
+                                     std::to_string(program.pid()), "--name", "^早口音声体験$"});
+        if (found && !found->empty()) {
+            return found->substr(0, found->find('\n'));
+        }
+        if (program.wait_for(std::chrono::milliseconds(50))) {
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+void press_enter(const std::string& window) {
+    ChildProcess::run({"xdotool", "windowfocus", "--sync", window});
+    ChildProcess::run({"xdotool", "key", "--clearmodifiers", "Return"});
+}
+
+bool request_close(const std::string& window) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        return false;
+    }
+    const auto id = static_cast<Window>(std::stoul(window));
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = id;
+    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
+    const bool sent = XSendEvent(display, id, False, NoEventMask, &close) != 0;
+    XCloseDisplay(display); // sends it
+    return sent;
+}
+
+} // namespace hayakuchi::testing

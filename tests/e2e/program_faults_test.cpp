@@ -1,0 +1,157 @@
+// The real program on the test X server while the desktop misbehaves around it: the sound server
+// going away during a sound and coming back, the sound server missing at start, the window closed
+// during a sound. Each test runs in a process of its own, as the environment it hands the program
+// points at a sound server (or sink) of its own.
+
+#include "tests/audio/child_process.h"
+#include "tests/audio/monitor_capture.h"
+#include "tests/audio/scratch_files.h"
+#include "tests/audio/sound_server.h"
+#include "tests/audio/tone_analysis.h"
+#include "tests/e2e/drill_session.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <iterator>
+#include <thread>
+
+namespace hayakuchi {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ChildProcess;
+using testing::MonitorCapture;
+using Clock = std::chrono::steady_clock;
+
+// The program under test, from the command line (CTest passes it).
+std::string program;
+
+double seconds_since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The drill in a folder of two items: a long 440 Hz first one, still playing when something
+// happens around it, and a short 880 Hz second one that the next press plays.
+class ProgramFaults : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr) {
+            GTEST_SKIP() << "DISPLAY is not set; scripts/test starts Xvfb";
+        }
+        ASSERT_FALSE(material.path().empty());
+        ASSERT_TRUE(testing::write_material(material,
+                                            {{440, 4.0, 44100, 1, {}}, {880, 1.0, 44100, 1, {}}}));
+        std::filesystem::current_path(material.path());
+    }
+
+    void TearDown() override {
+        if (HasFailure()) {
+            std::ifstream log(material.file("program.log"));
+            std::cout << "the program's output:\n" << log.rdbuf() << '\n';
+        }
+    }
+
+    // Starts the program and waits for its window; the window's id, or nothing.
+    std::optional<std::string> start_program() {
+        running.emplace(std::vector<std::string>{program}, false, material.file("program.log"));
+        const auto started = Clock::now();
+        auto window = testing::wait_for_main_window(*running, 10000ms);
+        std::cout << "window shown after " << seconds_since(started) << " s\n";
+        return window;
+    }
+
+    bool still_running() { return running && running->started() && !running->wait_for(0ms); }
+
+    // Presses play next and checks that the second item is heard whole: its frequency tells that
+    // the earlier press was not lost, its length that nothing of the first item came back.
+    void expect_second_item_heard(const std::string& window, const std::string& sink) {
+        MonitorCapture capture(sink);
+        ASSERT_TRUE(capture.wait_live(5s));
+        const auto from = capture.sample_count();
+        const auto pressed = Clock::now();
+        testing::press_enter(window);
+        // A device opened afresh on a null sink is first pulled about two seconds later.
+        const auto heard = capture.wait_ended(from, 300ms, 8s);
+        ASSERT_TRUE(heard) << "the press after the sound server came back is not heard";
+        std::cout
+            << "heard "
+            << std::chrono::duration<double>(capture.time_of(from + heard->begin) - pressed).count()
+            << " s after the press\n";
+        const auto recorded = capture.samples();
+        const auto sound = std::span(recorded).subspan(from + heard->begin, heard->length());
+        EXPECT_NEAR(testing::tone_frequency(sound, MonitorCapture::rate), 880, 18);
+        EXPECT_NEAR(testing::audible_seconds(sound, MonitorCapture::rate), 1.0, 0.15);
+    }
+
+    testing::ScratchFolder material;
+    std::optional<ChildProcess> running;
+};
+
+TEST_F(ProgramFaults, APressAfterTheSoundServerCameBackIsHeard) {
+    testing::PrivateSoundServer server(material.path());
+    ASSERT_TRUE(server.start()) << "pulseaudio did not start";
+    const auto window = start_program();
+    ASSERT_TRUE(window) << "the main window did not appear";
+    {
+        MonitorCapture capture(testing::PrivateSoundServer::sink);
+        ASSERT_TRUE(capture.wait_live(5s));
+        testing::press_enter(*window);
+        ASSERT_TRUE(capture.wait_heard(0, 8s)) << "the first item is not heard";
+        std::this_thread::sleep_for(300ms);
+    }
+    server.stop();
+    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(still_running()) << "the program ended when the sound server went away";
+    ASSERT_TRUE(server.start()) << "pulseaudio did not start again";
+    expect_second_item_heard(*window, testing::PrivateSoundServer::sink);
+    EXPECT_TRUE(still_running());
+}
+
+TEST_F(ProgramFaults, WithoutASoundServerAtStartTheWindowComesUpAndALaterOneIsUsed) {
+    testing::PrivateSoundServer server(material.path()); // not started yet
+    const auto window = start_program();
+    ASSERT_TRUE(window) << "the main window did not appear without a sound server";
+    // The first item, unheard; the window must take the press all the same.
+    testing::press_enter(*window);
+    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(still_running()) << "the program ended without a sound server";
+    ASSERT_TRUE(server.start()) << "pulseaudio did not start";
+    expect_second_item_heard(*window, testing::PrivateSoundServer::sink);
+    EXPECT_TRUE(still_running());
+}
+
+TEST_F(ProgramFaults, ClosingTheWindowDuringASoundEndsTheProgramPromptly) {
+    testing::PrivateSink sink; // the program inherits it as its default output
+    ASSERT_FALSE(sink.name().empty()) << "no sound server: run scripts/test";
+    const auto window = start_program();
+    ASSERT_TRUE(window) << "the main window did not appear";
+    MonitorCapture capture(sink.name());
+    ASSERT_TRUE(capture.wait_live(5s));
+    testing::press_enter(*window);
+    ASSERT_TRUE(capture.wait_heard(0, 8s)) << "the first item is not heard";
+    std::this_thread::sleep_for(300ms);
+
+    const auto asked = Clock::now();
+    ASSERT_TRUE(testing::request_close(*window));
+    const auto status = running->wait_for(10000ms);
+    const auto took = seconds_since(asked);
+    std::cout << "ended " << took << " s after the close request\n";
+    ASSERT_TRUE(status) << "the program still runs 10 s after its window was closed";
+    EXPECT_EQ(*status, 0) << "the program did not end normally";
+    // The user sees the window go and the sound stop at once; the process is to be gone soon
+    // after, before anything else (a restart of the program, a log-out) trips over it.
+    EXPECT_LT(took, 2.0);
+}
+
+} // namespace
+} // namespace hayakuchi
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    if (argc > 1)
+        hayakuchi::program = std::filesystem::absolute(argv[1]).string();
+    return RUN_ALL_TESTS();
+}
