@@ -36,19 +36,32 @@ hk_start_pulse() {
     export HAYAKUCHI_TEST_SINK=hayakuchi_sink
 }
 
-# Xvfb picks a free display itself (-displayfd), so test runs side by side do not collide.
+# Each run gets a display of its own. Xvfb's -displayfd takes no lock file and replaces the socket
+# of a server already on that number, so runs side by side would share or lose a display; a
+# numbered display is locked by Xvfb itself, and a number another run took makes it exit at once.
+# It keeps running as it is when its last client leaves (-noreset), never resetting under a
+# program that is just starting.
 hk_start_xvfb() {
-    local dir=$1
-    local number_file=$dir/xvfb-display
-    : >"$number_file"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
-    hk_service_pids+=($!)
-    local i
-    for i in $(seq 100); do
-        [ -s "$number_file" ] && break
-        sleep 0.1
+    local dir=$1 number pid i
+    for number in $(seq 20 99); do
+        [ -e "/tmp/.X$number-lock" ] && continue
+        Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$dir/xvfb.log" 2>&1 &
+        pid=$!
+        for i in $(seq 100); do
+            kill -0 "$pid" 2>/dev/null || break
+            if xdpyinfo -display ":$number" >/dev/null 2>&1; then
+                # Answered by this server, not by one that won the number first.
+                kill -0 "$pid" 2>/dev/null || break
+                hk_service_pids+=("$pid")
+                export DISPLAY=":$number"
+                return 0
+            fi
+            sleep 0.1
+        done
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
     done
-    [ -s "$number_file" ] || { echo "Xvfb did not start"; return 1; }
-    export DISPLAY=:$(tr -d '[:space:]' <"$number_file")
-    xdpyinfo >/dev/null 2>&1 || { echo "Xvfb on $DISPLAY does not answer"; return 1; }
+    echo "Xvfb did not start:"
+    cat "$dir/xvfb.log"
+    return 1
 }

@@ -2,8 +2,14 @@
 
 hk_program_pid=
 
+hk_program_log=
+
 hk_fail() {
     echo "FAIL: $*" >&2
+    if [ -n "$hk_program_log" ] && [ -s "$hk_program_log" ]; then
+        echo "--- the program's output:" >&2
+        cat "$hk_program_log" >&2
+    fi
     exit 1
 }
 
@@ -12,7 +18,8 @@ hk_fail() {
 # Starts PROGRAM in FOLDER, its output kept in FOLDER/program.log.
 hk_start_program() {
     local folder=$1 program=$2
-    (cd "$folder" && exec "$program") >"$folder/program.log" 2>&1 &
+    hk_program_log=$folder/program.log
+    (cd "$folder" && exec "$program") >"$hk_program_log" 2>&1 &
     hk_program_pid=$!
 }
 
