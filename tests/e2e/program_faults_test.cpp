@@ -75,7 +75,7 @@ protected:
         testing::press_enter(window);
         // A device opened afresh on a null sink is first pulled about two seconds later.
         const auto heard = capture.wait_ended(from, 300ms, 8s);
-        ASSERT_TRUE(heard) << "the press after the sound server came back is not heard";
+        ASSERT_TRUE(heard) << "a press once the sound server answers is not heard";
         std::cout
             << "heard "
             << std::chrono::duration<double>(capture.time_of(from + heard->begin) - pressed).count()
@@ -121,6 +121,9 @@ TEST_F(ProgramFaults, WithoutASoundServerAtStartTheWindowComesUpAndALaterOneIsUs
     ASSERT_TRUE(server.start()) << "pulseaudio did not start";
     expect_second_item_heard(*window, testing::PrivateSoundServer::sink);
     EXPECT_TRUE(still_running());
+    // Without a sound device the program is silent: nothing on the console either.
+    std::ifstream log(material.file("program.log"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(log), {}), "");
 }
 
 TEST_F(ProgramFaults, ClosingTheWindowDuringASoundEndsTheProgramPromptly) {
@@ -140,9 +143,12 @@ TEST_F(ProgramFaults, ClosingTheWindowDuringASoundEndsTheProgramPromptly) {
     const auto took = seconds_since(asked);
     std::cout << "ended " << took << " s after the close request\n";
     ASSERT_TRUE(status) << "the program still runs 10 s after its window was closed";
+    // A close request is a close event: the program ends normally, where a broken connection to
+    // the X server would end it with a failure.
     EXPECT_EQ(*status, 0) << "the program did not end normally";
-    // The user sees the window go and the sound stop at once; the process is to be gone soon
-    // after, before anything else (a restart of the program, a log-out) trips over it.
+    // The window goes at once; the process must follow before the user could start the program
+    // again, and must not wait for the rest of the recording (over 3 s here). It takes about
+    // 0.1 s; the limit leaves room for a busy machine.
     EXPECT_LT(took, 2.0);
 }
 
