@@ -17,7 +17,7 @@ void DrillProgram::show() {
     QTimer::singleShot(0, &form_, [this] { sound(); });
 }
 
-SoundOutput& DrillProgram::sound() {
+LoadedSoundOutput& DrillProgram::sound() {
     if (!sound_)
         sound_.emplace();
     return *sound_;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/drill_application.h"
-#include "audio/sound_output.h"
+#include "audio/loaded_sound_output.h"
 #include "ui/Unit1.h"
 
 #include <optional>
@@ -21,14 +21,14 @@ public:
     TForm1& window() { return form_; }
 
 private:
-    SoundOutput& sound();
+    LoadedSoundOutput& sound();
 
-    // Made once the window is on its way to the screen: opening the sound device (in the
-    // background) competes for the processor with the first show, and nothing can be pressed
-    // before the window is there. It opens quickly enough for the first press to be heard
-    // without delay; a press that still came first makes it at once. Declared before the
-    // window, so that it outlives it.
-    std::optional<SoundOutput> sound_;
+    // Made once the window is on its way to the screen: loading the sound module and opening the
+    // sound device (both in the background) compete for the processor with the first show, and
+    // nothing can be pressed before the window is there. They are done quickly enough for the
+    // first press to be heard without delay; a press that still came first makes it at once and
+    // is played once the output is there. Declared before the window, so that it outlives it.
+    std::optional<LoadedSoundOutput> sound_;
     TForm1 form_;
 };
 

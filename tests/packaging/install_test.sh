@@ -26,6 +26,40 @@ grep -qx 'Exec=hayakuchi-launch' "$entry" || fail "entry does not start the laun
 grep -q '^Categories=.*Education;' "$entry" || fail "not in Education"
 
 [ -f "$prefix/share/icons/hicolor/scalable/apps/hayakuchi.svg" ] || fail "no SVG icon"
+
+# The installed program, started from a folder of items elsewhere, loads its sound module once its
+# window is up (the loader's trace shows it); without the module it says so, once, and runs on.
+if [ "$expect_program" = 1 ]; then
+    module=$(find "$prefix" -name libhayakuchi-sound.so)
+    [ -n "$module" ] || fail "sound module not installed"
+    items=$work/items
+    mkdir -p "$items"
+    printf '1,0001,first,1234,3,7.5\r\n' >"$items/kopa0605t_src.txt"
+    # Runs the program until FILE (its stderr) holds PATTERN, for up to 20 s.
+    run_until() {
+        local file=$1 pattern=$2 pid i
+        (cd "$items" && exec env QT_QPA_PLATFORM=offscreen "${@:3}" "$prefix/bin/hayakuchi") \
+            2>"$file" >/dev/null &
+        pid=$!
+        for i in $(seq 200); do
+            grep -q "$pattern" "$file" && break
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        # A moment more for any further line.
+        sleep 0.3
+        kill "$pid" 2>/dev/null || fail "the program ended by itself: $(cat "$file")"
+        wait "$pid" || true
+    }
+    run_until "$work/loaded" "calling init: $module" LD_DEBUG=files
+    grep -q "calling init: $module" "$work/loaded" || fail "the program did not load $module"
+    ! grep -q "cannot load" "$work/loaded" || fail "$(grep "cannot load" "$work/loaded")"
+    mv "$module" "$module.away"
+    run_until "$work/missing" "cannot load"
+    mv "$module.away" "$module"
+    [ "$(grep -c "cannot load" "$work/missing")" = 1 ] && grep -q "cannot load $module" "$work/missing" ||
+        fail "without the module the program said: $(cat "$work/missing")"
+fi
 png=$prefix/share/icons/hicolor/32x32/apps/hayakuchi.png
 [ "$(identify -format '%m %wx%h' "$png")" = "PNG 32x32" ] || fail "PNG icon is not 32x32"
 

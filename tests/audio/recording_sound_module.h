@@ -1,0 +1,23 @@
+#pragma once
+
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace hayakuchi::testing {
+
+// What a stand-in sound module was asked to do. Its creation waits until the test allows it, so
+// that the test can make requests before the sound output is there.
+struct SoundModuleRecord {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool creationAllowed = false;
+    std::vector<std::string> played;
+    int destroyed = 0;
+};
+
+} // namespace hayakuchi::testing
+
+// The stand-in's one record, looked up by the test in the same loaded module.
+extern "C" hayakuchi::testing::SoundModuleRecord* hayakuchi_test_sound_module_record();
