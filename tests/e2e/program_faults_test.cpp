@@ -1,7 +1,7 @@
 // The real program on the test X server while the desktop misbehaves around it: the sound server
 // going away during a sound and coming back, the sound server missing at start, the window closed
-// during a sound. Each test runs in a process of its own, as the environment it hands the program
-// points at a sound server (or sink) of its own.
+// during a sound or as soon as it shows. Each test runs in a process of its own, as the
+// environment it hands the program points at a sound server (or sink) of its own.
 
 #include "tests/audio/child_process.h"
 #include "tests/audio/monitor_capture.h"
@@ -86,6 +86,26 @@ protected:
         EXPECT_NEAR(testing::audible_seconds(sound, MonitorCapture::rate), 1.0, 0.15);
     }
 
+    // Asks the window to close as a user does; how long the program took to end, or nothing
+    // when it had not ended within 10 s. A close request is a close event: the program ends
+    // normally, where a broken connection to the X server would end it with a failure.
+    std::optional<double> close_window(const std::string& window) {
+        const auto asked = Clock::now();
+        if (!testing::request_close(window)) {
+            ADD_FAILURE() << "no X server to send the close request to";
+            return std::nullopt;
+        }
+        const auto status = running->wait_for(10000ms);
+        const auto took = seconds_since(asked);
+        std::cout << "ended " << took << " s after the close request\n";
+        if (!status) {
+            ADD_FAILURE() << "the program still runs 10 s after its window was closed";
+            return std::nullopt;
+        }
+        EXPECT_EQ(*status, 0) << "the program did not end normally";
+        return took;
+    }
+
     testing::ScratchFolder material;
     std::optional<ChildProcess> running;
 };
@@ -137,19 +157,25 @@ TEST_F(ProgramFaults, ClosingTheWindowDuringASoundEndsTheProgramPromptly) {
     ASSERT_TRUE(capture.wait_heard(0, 8s)) << "the first item is not heard";
     std::this_thread::sleep_for(300ms);
 
-    const auto asked = Clock::now();
-    ASSERT_TRUE(testing::request_close(*window));
-    const auto status = running->wait_for(10000ms);
-    const auto took = seconds_since(asked);
-    std::cout << "ended " << took << " s after the close request\n";
-    ASSERT_TRUE(status) << "the program still runs 10 s after its window was closed";
-    // A close request is a close event: the program ends normally, where a broken connection to
-    // the X server would end it with a failure.
-    EXPECT_EQ(*status, 0) << "the program did not end normally";
+    const auto took = close_window(*window);
+    ASSERT_TRUE(took);
     // The window goes at once; the process must follow before the user could start the program
     // again, and must not wait for the rest of the recording (over 3 s here). It takes about
     // 0.1 s; the limit leaves room for a busy machine.
-    EXPECT_LT(took, 2.0);
+    EXPECT_LT(*took, 2.0);
+}
+
+TEST_F(ProgramFaults, ClosingTheWindowAsSoonAsItShowsEndsTheProgram) {
+    testing::PrivateSink sink; // a sink of its own that nothing else keeps busy
+    ASSERT_FALSE(sink.name().empty()) << "no sound server: run scripts/test";
+    const auto window = start_program();
+    ASSERT_TRUE(window) << "the main window did not appear";
+    // The sound output is still starting. Closing a sound device lets go only once the sound
+    // server has first pulled it, which a sink idle until then does up to about 2 s after the
+    // device opened: the program may take that long to end, but no longer.
+    const auto took = close_window(*window);
+    ASSERT_TRUE(took);
+    EXPECT_LT(*took, 4.0);
 }
 
 } // namespace
