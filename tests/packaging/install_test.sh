@@ -30,7 +30,7 @@ grep -q '^Categories=.*Education;' "$entry" || fail "not in Education"
 # The installed program, started from a folder of items elsewhere, loads its sound module once its
 # window is up (the loader's trace shows it); without the module it says so, once, and runs on.
 if [ "$expect_program" = 1 ]; then
-    module=$(find "$prefix" -name libhayakuchi-sound.so)
+    module=$(find "$prefix" -name libhayakuchi-sound.so -exec realpath {} +)
     [ -n "$module" ] || fail "sound module not installed"
     items=$work/items
     mkdir -p "$items"
