@@ -9,14 +9,11 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 source scripts/lib/deps.sh
+source scripts/lib/release_build.sh
 source scripts/lib/services.sh
 hk_install_packages "${hk_packages_build[@]}" xvfb x11-utils pulseaudio pulseaudio-utils
 
-build=${HAYAKUCHI_BUILD_DIR:-$root/build-release}
-if [ ! -f "$build/CMakeCache.txt" ]; then
-    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
-fi
-cmake --build "$build" --target bench_soak >&2
+hk_release_build bench_soak >&2
 
 work=$(mktemp -d)
 trap 'hk_stop_services; rm -rf "$work"' EXIT

@@ -10,15 +10,12 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 source scripts/lib/deps.sh
+source scripts/lib/release_build.sh
 source scripts/lib/services.sh
 hk_install_packages "${hk_packages_build[@]}" xvfb x11-utils pulseaudio pulseaudio-utils
 
-build=${HAYAKUCHI_BUILD_DIR:-$root/build-release}
+hk_release_build hayakuchi bench_minimal_window bench_startup_probe >&2
 runs=${RUNS:-11}
-if [ ! -f "$build/CMakeCache.txt" ]; then
-    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
-fi
-cmake --build "$build" --target hayakuchi bench_minimal_window bench_startup_probe >&2
 material=$(HAYAKUCHI_BUILD_DIR=$build scripts/make-demo)
 
 work=$(mktemp -d)

@@ -10,6 +10,9 @@
 
 namespace hayakuchi::testing {
 
+// The program under test, from the command line (CTest passes it; program_test_main.cpp).
+const std::string& program_under_test();
+
 // A material folder whose item n (from 1) plays the n-th tone, as kopa0605/t000n.wav; false when
 // a recording could not be made.
 bool write_material(const ScratchFolder& folder, const std::vector<Tone>& recordings);

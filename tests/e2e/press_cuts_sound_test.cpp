@@ -27,9 +27,6 @@ double seconds(std::size_t samples) {
     return static_cast<double>(samples) / rate;
 }
 
-// The program under test, from the command line (CTest passes it).
-std::string program;
-
 TEST(PressCutsSound, EnterTwiceIsHeardAsTheFirstItemCutOffByTheSecond) {
     if (std::getenv("DISPLAY") == nullptr)
         GTEST_SKIP() << "DISPLAY is not set; scripts/test starts Xvfb";
@@ -44,7 +41,7 @@ TEST(PressCutsSound, EnterTwiceIsHeardAsTheFirstItemCutOffByTheSecond) {
     ASSERT_TRUE(capture.wait_live(5s));
 
     std::filesystem::current_path(material.path());
-    ChildProcess running({program}, false, material.file("program.log"));
+    ChildProcess running({testing::program_under_test()}, false, material.file("program.log"));
     ASSERT_TRUE(running.started());
     const auto window = testing::wait_for_main_window(running, 10s);
     ASSERT_TRUE(window) << "the main window did not appear";
@@ -75,10 +72,3 @@ TEST(PressCutsSound, EnterTwiceIsHeardAsTheFirstItemCutOffByTheSecond) {
 
 } // namespace
 } // namespace hayakuchi
-
-int main(int argc, char** argv) {
-    testing::InitGoogleTest(&argc, argv);
-    if (argc > 1)
-        hayakuchi::program = std::filesystem::absolute(argv[1]).string();
-    return RUN_ALL_TESTS();
-}

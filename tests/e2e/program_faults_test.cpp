@@ -26,9 +26,6 @@ using testing::ChildProcess;
 using testing::MonitorCapture;
 using Clock = std::chrono::steady_clock;
 
-// The program under test, from the command line (CTest passes it).
-std::string program;
-
 double seconds_since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
@@ -56,7 +53,8 @@ protected:
 
     // Starts the program and waits for its window; the window's id, or nothing.
     std::optional<std::string> start_program() {
-        running.emplace(std::vector<std::string>{program}, false, material.file("program.log"));
+        running.emplace(std::vector<std::string>{testing::program_under_test()}, false,
+                        material.file("program.log"));
         const auto started = Clock::now();
         auto window = testing::wait_for_main_window(*running, 10000ms);
         std::cout << "window shown after " << seconds_since(started) << " s\n";
@@ -180,10 +178,3 @@ TEST_F(ProgramFaults, ClosingTheWindowAsSoonAsItShowsEndsTheProgram) {
 
 } // namespace
 } // namespace hayakuchi
-
-int main(int argc, char** argv) {
-    testing::InitGoogleTest(&argc, argv);
-    if (argc > 1)
-        hayakuchi::program = std::filesystem::absolute(argv[1]).string();
-    return RUN_ALL_TESTS();
-}
