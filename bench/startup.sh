@@ -12,7 +12,7 @@ cd "$root"
 source scripts/lib/deps.sh
 source scripts/lib/release_build.sh
 source scripts/lib/services.sh
-hk_install_packages "${hk_packages_build[@]}" xvfb x11-utils pulseaudio pulseaudio-utils
+hk_install_packages "${hk_packages_build[@]}" "${hk_packages_servers[@]}"
 
 hk_release_build hayakuchi bench_minimal_window bench_startup_probe >&2
 runs=${RUNS:-11}

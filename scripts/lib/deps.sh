@@ -16,6 +16,8 @@ hk_packages_test=(
     sox espeak-ng desktop-file-utils
 )
 hk_packages_demo=(sox espeak-ng pulseaudio-utils)
+# The private X and sound servers the benchmarks start (scripts/lib/services.sh).
+hk_packages_servers=(xvfb x11-utils pulseaudio pulseaudio-utils)
 
 hk_install_packages() {
     local missing=() pkg

@@ -24,6 +24,10 @@ class MonitorCapture {
 public:
     using Clock = std::chrono::steady_clock;
     static constexpr int rate = 44100;
+    // How long that many recorded samples last.
+    static constexpr double seconds(std::size_t samples) {
+        return static_cast<double>(samples) / rate;
+    }
 
     explicit MonitorCapture(const std::string& sink);
     ~MonitorCapture();

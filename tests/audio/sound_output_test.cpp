@@ -21,10 +21,6 @@ using testing::MonitorCapture;
 using testing::Tone;
 constexpr int rate = MonitorCapture::rate;
 
-double seconds(std::size_t samples) {
-    return static_cast<double>(samples) / rate;
-}
-
 // Plays to a sink of the test's own on the test sound server and records its monitor. Files are
 // made in a scratch folder that is the current directory, so every request uses a relative path
 // like the window's.
@@ -155,13 +151,14 @@ TEST_F(SoundOutputTest, ANewRequestCutsTheSoundPlayingAndStartsFromItsBeginning)
     std::optional<std::size_t> switched;
     for (std::size_t at = 0; at + step <= sound.size(); at += step) {
         const auto part = sound.subspan(at, step);
-        if (testing::audible_seconds(part, rate) < 0.95 * seconds(step)) {
+        if (testing::audible_seconds(part, rate) < 0.95 * MonitorCapture::seconds(step)) {
             continue;
         }
         if (testing::tone_frequency(part, rate) > 660) {
             switched = switched.value_or(at);
         } else {
-            EXPECT_FALSE(switched) << "the first tone is heard again at " << seconds(at) << " s";
+            EXPECT_FALSE(switched)
+                << "the first tone is heard again at " << MonitorCapture::seconds(at) << " s";
         }
     }
     ASSERT_TRUE(switched) << "the second tone is not heard";

@@ -23,10 +23,6 @@ using testing::ChildProcess;
 using testing::MonitorCapture;
 constexpr int rate = MonitorCapture::rate;
 
-double seconds(std::size_t samples) {
-    return static_cast<double>(samples) / rate;
-}
-
 TEST(PressCutsSound, EnterTwiceIsHeardAsTheFirstItemCutOffByTheSecond) {
     if (std::getenv("DISPLAY") == nullptr)
         GTEST_SKIP() << "DISPLAY is not set; scripts/test starts Xvfb";
@@ -60,11 +56,11 @@ TEST(PressCutsSound, EnterTwiceIsHeardAsTheFirstItemCutOffByTheSecond) {
     const auto recorded = capture.samples();
     const auto all = std::span(recorded).subspan(from);
     const auto sound = all.subspan(heard->begin, heard->length());
-    std::cout << "heard " << seconds(sound.size()) << " s in "
+    std::cout << "heard " << MonitorCapture::seconds(sound.size()) << " s in "
               << testing::audible_stretches(sound).size() << " stretch(es)\n";
     // About 0.5 s of the first item (plus the time the second press takes), then the whole of
     // the second, with no gap and nothing of the first after it.
-    EXPECT_NEAR(seconds(sound.size()), 1.55, 0.15);
+    EXPECT_NEAR(MonitorCapture::seconds(sound.size()), 1.55, 0.15);
     EXPECT_EQ(testing::audible_stretches(sound).size(), 1u) << "a gap between the two items";
     EXPECT_NEAR(testing::tone_frequency(sound.first(rate * 4 / 10), rate), 440, 10);
     EXPECT_NEAR(testing::tone_frequency(sound.last(rate * 9 / 10), rate), 880, 18);
