@@ -1,6 +1,7 @@
 #include "tests/audio/malformed_waves.h"
 
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 #include <optional>
 #include <random>
@@ -114,6 +115,16 @@ WaveParts adpcm(std::uint16_t tag, std::uint16_t block_align, std::vector<std::u
 }
 
 } // namespace
+
+std::string write_huge_wave(const ScratchFolder& folder, const std::string& name) {
+    constexpr std::uint32_t size = 0x80000000u;
+    WaveParts header;
+    header.riff_size = size - 8;
+    header.data_size = size - 44;
+    const auto path = folder.write(name, wave_file(header));
+    std::filesystem::resize_file(path, size); // sparse
+    return path;
+}
 
 std::vector<MalformedWave> malformed_waves() {
     constexpr std::uint32_t huge = 0xFFFFFFF0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/audio/scratch_files.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,6 +26,10 @@ struct WaveParts {
 
 // The file those parts make, sizes declared as given or else as they are.
 std::vector<std::uint8_t> wave_file(const WaveParts& parts);
+
+// A recording of 2 GiB in the folder: a 44-byte header declaring 2 GiB of 16-bit mono samples,
+// the rest a hole that reads as silence, so that reading it all takes seconds. Returns its path.
+std::string write_huge_wave(const ScratchFolder& folder, const std::string& name);
 
 // A damaged or hostile WAVE file, built byte by byte.
 struct MalformedWave {

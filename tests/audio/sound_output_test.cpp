@@ -7,7 +7,6 @@
 #include "tests/audio/tone_analysis.h"
 
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sys/stat.h>
@@ -201,18 +200,7 @@ TEST_F(SoundOutputTest, WhatCannotBeReadGivesSilenceCutsTheSoundAndPrintsNothing
 // straight after the sound the big one cut, not once the load is done.
 TEST_F(SoundOutputTest, ANewerRequestGivesUpTheLoadOfAHugeFile) {
     const std::string huge = "t0004.wav";
-    constexpr std::uint32_t file_size = 0x80000000u;
-    {
-        // A 44-byte header declaring 2 GiB of 16-bit mono samples.
-        testing::WaveParts header;
-        header.riff_size = file_size - 8;
-        header.data_size = file_size - 44;
-        const std::vector<std::uint8_t> bytes = testing::wave_file(header);
-        std::ofstream(huge, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
-        std::filesystem::resize_file(huge, file_size); // sparse: the rest reads as silence
-    }
+    testing::write_huge_wave(files, huge);
     const auto next = tone("t0005.wav", {880, 0.5, 44100, 1, {}});
     tone("playing.wav", {440, 2.0, 44100, 1, {}});
     const auto from = capture->sample_count();

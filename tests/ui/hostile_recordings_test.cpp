@@ -28,18 +28,6 @@ void writeFile(const std::string& name, std::string_view bytes) {
     std::ofstream(name, std::ios::binary).write(bytes.data(), std::ssize(bytes));
 }
 
-// A 44-byte header declaring 2 GiB of 16-bit mono samples; the rest is a hole that reads as
-// silence, so reading it all takes seconds.
-void writeHugeRecording(const std::string& name) {
-    constexpr std::uint32_t size = 0x80000000u;
-    testing::WaveParts header;
-    header.riff_size = size - 8;
-    header.data_size = size - 44;
-    const auto bytes = testing::wave_file(header);
-    writeFile(name, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
-    std::filesystem::resize_file(name, size);
-}
-
 } // namespace
 
 class HostileRecordingsTest : public QObject {
@@ -58,7 +46,7 @@ void HostileRecordingsTest::everyPressIsSilentAndTheNextIsHeard() {
     std::filesystem::create_directory("kopa0605/tfolder.wav");
     QCOMPARE(mkfifo("kopa0605/tfifo.wav", 0600), 0);
     writeFile("kopa0605/tempty.wav", "");
-    writeHugeRecording("kopa0605/thuge.wav");
+    testing::write_huge_wave(files, "kopa0605/thuge.wav");
     // Heard only if a stem's "/" or ".." were taken lexically: it must stay silent.
     QVERIFY(!testing::make_tone(files, "kopa0605/t0009.wav", {440, 0.5, 44100, 1, {}}).empty());
     QVERIFY(!testing::make_tone(files, "kopa0605/t0001.wav", {880, 0.5, 44100, 1, {}}).empty());
