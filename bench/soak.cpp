@@ -255,7 +255,7 @@ private:
     }
 
     void seeAnswer() {
-        QString answerLine = text("番号はxxxxです");
+        QString answerLine = QString::fromUtf8(MaskedAnswerLine);
         QString levelLine;
         if (held_ >= 0) {
             const SoakItem& item = items_[static_cast<std::size_t>(held_)];
