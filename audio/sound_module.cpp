@@ -7,9 +7,7 @@
 #include <memory>
 #include <string_view>
 
-#define HAYAKUCHI_ENTRY_POINT extern "C" __attribute__((visibility("default")))
-
-HAYAKUCHI_ENTRY_POINT void* hayakuchi_sound_output_create() {
+extern "C" void* hayakuchi_sound_output_create() {
     try {
         // Owned by the caller from here until hayakuchi_sound_output_destroy.
         return std::make_unique<hayakuchi::SoundOutput>().release();
@@ -18,8 +16,7 @@ HAYAKUCHI_ENTRY_POINT void* hayakuchi_sound_output_create() {
     }
 }
 
-HAYAKUCHI_ENTRY_POINT void hayakuchi_sound_output_play(void* output, const char* path,
-                                                       std::size_t length) {
+extern "C" void hayakuchi_sound_output_play(void* output, const char* path, std::size_t length) {
     try {
         static_cast<hayakuchi::SoundOutput*>(output)->play(std::string_view(path, length));
     } catch (...) {
@@ -27,6 +24,6 @@ HAYAKUCHI_ENTRY_POINT void hayakuchi_sound_output_play(void* output, const char*
     }
 }
 
-HAYAKUCHI_ENTRY_POINT void hayakuchi_sound_output_destroy(void* output) {
+extern "C" void hayakuchi_sound_output_destroy(void* output) {
     std::unique_ptr<hayakuchi::SoundOutput>(static_cast<hayakuchi::SoundOutput*>(output));
 }
