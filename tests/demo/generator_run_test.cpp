@@ -4,6 +4,7 @@
 #include "core/cp932.h"
 #include "core/item_table.h"
 #include "tools/make_demo/child_process.h"
+#include "tools/make_demo/demo_generator.h"
 #include "tools/make_demo/demo_items.h"
 
 #include <algorithm>
@@ -169,6 +170,13 @@ TEST(MakeDemo, KeepsACompleteFolderAndRebuildsABrokenOne) {
     EXPECT_EQ(again.exitStatus, 0);
     EXPECT_NE(again.output.find("complete"), std::string::npos) << again.output;
     EXPECT_EQ(fs::last_write_time(itemFile), firstWrite);
+    // Asked for its window, it opens none when nothing is to be made: without any display a
+    // window could not even be created.
+    const ProgramResult withoutDisplay = runProgram(
+        {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM=xcb", makeDemoProgram,
+         "--items", std::to_string(fewItems), "--progress-window", demo.string()});
+    EXPECT_EQ(withoutDisplay.exitStatus, 0) << withoutDisplay.output;
+    EXPECT_EQ(fs::last_write_time(itemFile), firstWrite);
 
     // A lost sound file, a missing marker, or a different item count each mean rebuild.
     const std::vector<std::function<void()>> breakages = {
@@ -201,6 +209,19 @@ TEST(MakeDemo, FailsClearlyAndLeavesNothingWhenTheSpeakerIsMissing) {
     EXPECT_FALSE(fs::exists(demo));
     for (const auto& entry : fs::directory_iterator(work.path()))
         EXPECT_EQ(entry.path().filename().string().find("partial"), std::string::npos);
+}
+
+TEST(MakeDemo, StoppedBeforeTheEndLeavesNoFolder) {
+    TemporaryFolder work;
+    std::stop_source stop;
+    stop.request_stop();
+    DemoRequest request;
+    request.folder = work.path() / "demo";
+    request.itemCount = 2;
+    request.stop = stop.get_token();
+    EXPECT_THROW(makeDemo(request, [](int, int) {}), DemoCancelled);
+    for (const auto& entry : fs::directory_iterator(work.path()))
+        EXPECT_EQ(entry.path().filename().string(), ".demo.lock");
 }
 
 TEST(MakeDemo, RejectsBadArguments) {

@@ -71,14 +71,24 @@ pwd
 STUB
 cat >"$prefix/bin/hayakuchi-make-demo" <<'STUB'
 #!/bin/sh
-mkdir -p "$1" && echo "$1" >"$HOME/made-demo"
+[ -z "${DEMO_FAILS:-}" ] || exit 1
+echo "$@" >"$HOME/made-demo"
+for folder; do :; done
+mkdir -p "$folder"
 STUB
 chmod +x "$prefix/bin/hayakuchi" "$prefix/bin/hayakuchi-make-demo"
 home=$work/home
 mkdir -p "$home"
 started=$(HOME=$home XDG_DATA_HOME='' "$prefix/bin/hayakuchi-launch")
 [ "$started" = "$home/.local/share/hayakuchi/demo" ] || fail "without own material: started in $started"
-[ "$(cat "$home/made-demo")" = "$home/.local/share/hayakuchi/demo" ] || fail "demo not made first"
+# Not on a terminal (as from the desktop menu), the generator shows its progress in a window.
+[ "$(cat "$home/made-demo")" = "--progress-window $home/.local/share/hayakuchi/demo" ] ||
+    fail "demo not made first, or without its window: $(cat "$home/made-demo")"
+# A failed or cancelled making ends the launch; the program is not started without material.
+if started=$(HOME=$home XDG_DATA_HOME=$work/failing DEMO_FAILS=1 "$prefix/bin/hayakuchi-launch"); then
+    fail "launcher went on after the demo failed"
+fi
+[ -z "$started" ] || fail "program started although the demo failed: $started"
 
 started=$(HOME=$home XDG_DATA_HOME=$work/data "$prefix/bin/hayakuchi-launch")
 [ "$started" = "$work/data/hayakuchi/demo" ] || fail "XDG_DATA_HOME ignored: $started"

@@ -72,7 +72,7 @@ void removeLeftovers(const fs::path& target) {
 }
 
 std::vector<RecordedItem> recordAll(const std::vector<DemoItem>& plan, const fs::path& sounds,
-                                    int jobs, const DemoProgress& progress) {
+                                    int jobs, std::stop_token stop, const DemoProgress& progress) {
     std::vector<RecordedItem> recorded(plan.size());
     std::atomic<std::size_t> next = 0;
     std::atomic<bool> failed = false;
@@ -81,7 +81,8 @@ std::vector<RecordedItem> recordAll(const std::vector<DemoItem>& plan, const fs:
     std::exception_ptr firstFailure;
 
     auto worker = [&] {
-        for (std::size_t i = next++; i < plan.size() && !failed; i = next++) {
+        for (std::size_t i = next++; i < plan.size() && !failed && !stop.stop_requested();
+             i = next++) {
             try {
                 recorded[i] = recordItem(plan[i], sounds / ("t" + plan[i].stem + ".wav"));
                 std::lock_guard lock(reportLock);
@@ -101,6 +102,8 @@ std::vector<RecordedItem> recordAll(const std::vector<DemoItem>& plan, const fs:
     }
     if (firstFailure)
         std::rethrow_exception(firstFailure);
+    if (stop.stop_requested())
+        throw DemoCancelled();
     return recorded;
 }
 
@@ -118,8 +121,9 @@ bool makeDemo(const DemoRequest& request, const DemoProgress& progress) {
 
     PartialFolder partial(target);
     fs::create_directory(partial.path() / SoundFolderName);
-    const std::vector<RecordedItem> recorded = recordAll(
-        planDemoItems(request.itemCount), partial.path() / SoundFolderName, request.jobs, progress);
+    const std::vector<RecordedItem> recorded =
+        recordAll(planDemoItems(request.itemCount), partial.path() / SoundFolderName, request.jobs,
+                  request.stop, progress);
     finishDemoFolder(partial.path(), recorded);
     // mkdtemp makes the folder private; the material is ordinary readable data.
     fs::permissions(partial.path(), fs::perms::owner_all | fs::perms::group_read |

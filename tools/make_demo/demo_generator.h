@@ -2,14 +2,23 @@
 
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
+#include <stop_token>
 
 namespace hayakuchi {
 
 struct DemoRequest {
     std::filesystem::path folder; // the demo folder to make, e.g. ~/.local/share/hayakuchi/demo
     int itemCount = 400;
-    int jobs = 2;       // children run at the same time
-    bool force = false; // rebuild even when a complete demo is there
+    int jobs = 2;         // children run at the same time
+    bool force = false;   // rebuild even when a complete demo is there
+    std::stop_token stop; // asked to stop: the items being spoken finish, nothing is kept
+};
+
+// Raised by makeDemo when it was asked to stop before the folder was finished.
+class DemoCancelled : public std::runtime_error {
+public:
+    DemoCancelled() : std::runtime_error("making the demo material was cancelled") {}
 };
 
 // Called after each item is spoken, with how many are done and how many there are.
@@ -18,6 +27,7 @@ using DemoProgress = std::function<void(int done, int total)>;
 // Makes the demo folder unless a complete one is already there; returns whether it made one.
 // The folder is built in a hidden sibling and renamed into place only when whole, under a
 // lock, so an interrupted or concurrent run never leaves a folder that looks finished.
+// Throws DemoCancelled when stopped through the request's stop token.
 bool makeDemo(const DemoRequest& request, const DemoProgress& progress);
 
 } // namespace hayakuchi

@@ -2,6 +2,9 @@
 
 #include "core/item_table.h"
 #include "tools/make_demo/demo_generator.h"
+#ifdef HAYAKUCHI_DEMO_WINDOW
+#include "tools/make_demo/demo_progress_window.h"
+#endif
 
 #include <charconv>
 #include <chrono>
@@ -16,12 +19,15 @@
 namespace {
 
 constexpr std::string_view usage =
-    "usage: hayakuchi-make-demo [--items N] [--jobs N] [--force] FOLDER\n"
+    "usage: hayakuchi-make-demo [--items N] [--jobs N] [--force] [--progress-window] FOLDER\n"
     "Writes demo material (kopa0605t_src.txt and kopa0605/) into FOLDER, unless a complete\n"
     "demo is already there.\n"
     "  --items N  speak only the first N items (1..400; default 400), for a quick try\n"
     "  --jobs N   run N speech and measuring children at once (default: number of cores)\n"
-    "  --force    make it again even when it is complete\n";
+    "  --force    make it again even when it is complete\n"
+    "  --progress-window\n"
+    "             show the progress in a window with a button to cancel (for a start from\n"
+    "             the desktop menu); no window opens when the demo is complete\n";
 
 std::optional<int> wholeNumber(std::string_view text) {
     int value = 0;
@@ -42,6 +48,7 @@ int main(int argc, char** argv) {
     hayakuchi::DemoRequest request;
     request.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     bool haveFolder = false;
+    bool withWindow = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--help" || argument == "-h") {
@@ -50,6 +57,8 @@ int main(int argc, char** argv) {
         }
         if (argument == "--force") {
             request.force = true;
+        } else if (argument == "--progress-window") {
+            withWindow = true;
         } else if (argument == "--items" || argument == "--jobs") {
             if (i + 1 == argc)
                 return usageError(std::string(argument) + " needs a number");
@@ -68,6 +77,13 @@ int main(int argc, char** argv) {
     }
     if (!haveFolder)
         return usageError("no folder given");
+    if (withWindow) {
+#ifdef HAYAKUCHI_DEMO_WINDOW
+        return hayakuchi::makeDemoWithWindow(argc, argv, request);
+#else
+        return usageError("this build has no progress window");
+#endif
+    }
 
     const bool onTerminal = ::isatty(STDOUT_FILENO);
     const auto started = std::chrono::steady_clock::now();

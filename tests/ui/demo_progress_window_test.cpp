@@ -1,0 +1,142 @@
+#include "tools/make_demo/demo_progress_window.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <stdexcept>
+#include <thread>
+
+using namespace hayakuchi;
+using namespace std::chrono_literals;
+
+namespace {
+
+QProgressDialog* progressWindow() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<QProgressDialog*>(widget))
+            return window;
+    return nullptr;
+}
+
+// Calls `look` on the event loop every few milliseconds until it returns true.
+void lookUntil(std::function<bool()> look) {
+    auto* timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, [timer, look] {
+        if (look())
+            timer->deleteLater();
+    });
+    timer->start(5);
+}
+
+} // namespace
+
+class DemoProgressWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void showsEachFinishedItemWhileTheWorkRuns();
+    void cancelStopsTheWork();
+    void failureIsShownInAnErrorBox();
+};
+
+void DemoProgressWindowTest::showsEachFinishedItemWhileTheWorkRuns() {
+    // The work waits half-way until the window has shown its progress.
+    std::atomic<bool> seenHalfWay = false;
+    QString label, title;
+    int maximum = 0;
+    lookUntil([&] {
+        QProgressDialog* window = progressWindow();
+        if (!window || !window->isVisible() || window->value() != 2)
+            return false;
+        label = window->labelText();
+        title = window->windowTitle();
+        maximum = window->maximum();
+        seenHalfWay = true;
+        return true;
+    });
+    const DemoOutcome outcome =
+        runWithProgressWindow(4, [&](const DemoProgress& progress, std::stop_token) {
+            progress(1, 4);
+            progress(2, 4);
+            const auto giveUp = std::chrono::steady_clock::now() + 10s;
+            while (!seenHalfWay && std::chrono::steady_clock::now() < giveUp)
+                std::this_thread::sleep_for(5ms);
+            progress(3, 4);
+            progress(4, 4);
+        });
+    QCOMPARE(outcome, DemoOutcome::Made);
+    QVERIFY2(seenHalfWay, "the window never showed two of four items done");
+    QVERIFY2(label.contains(QStringLiteral("2 / 4")), qPrintable(label));
+    QCOMPARE(title, QStringLiteral("早口音声体験"));
+    QCOMPARE(maximum, 4);
+    QVERIFY(!progressWindow() || !progressWindow()->isVisible());
+}
+
+void DemoProgressWindowTest::cancelStopsTheWork() {
+    lookUntil([] {
+        QProgressDialog* window = progressWindow();
+        if (!window || !window->isVisible() || window->value() < 1)
+            return false;
+        auto* cancel = window->findChild<QPushButton*>();
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        return true;
+    });
+    int spoken = 0;
+    const DemoOutcome outcome =
+        runWithProgressWindow(400, [&](const DemoProgress& progress, std::stop_token stop) {
+            const auto giveUp = std::chrono::steady_clock::now() + 10s;
+            while (!stop.stop_requested() && std::chrono::steady_clock::now() < giveUp) {
+                progress(++spoken, 400);
+                std::this_thread::sleep_for(5ms);
+            }
+            if (stop.stop_requested())
+                throw DemoCancelled();
+        });
+    QCOMPARE(outcome, DemoOutcome::Cancelled);
+    QVERIFY(spoken < 400);
+    // No error box follows a cancel.
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+}
+
+void DemoProgressWindowTest::failureIsShownInAnErrorBox() {
+    struct {
+        bool seen = false;
+        QString title, text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+    } shown;
+    // Read the box while it is open, then close it, so that a failed check cannot leave it open.
+    lookUntil([&shown] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return false;
+        shown = {true, box->windowTitle(), box->text(), box->icon()};
+        box->button(QMessageBox::Ok)->click();
+        return true;
+    });
+    const DemoOutcome outcome =
+        runWithProgressWindow(400, [](const DemoProgress& progress, std::stop_token) {
+            progress(1, 400);
+            throw std::runtime_error("cannot start espeak-ng: No such file or directory");
+        });
+    QCOMPARE(outcome, DemoOutcome::Failed);
+    QVERIFY(shown.seen);
+    QCOMPARE(shown.title, QStringLiteral("早口音声体験"));
+    QCOMPARE(shown.icon, QMessageBox::Critical);
+    QVERIFY2(shown.text.contains(QStringLiteral("デモ教材を作れませんでした")),
+             qPrintable(shown.text));
+    QVERIFY2(shown.text.contains(QStringLiteral("cannot start espeak-ng")), qPrintable(shown.text));
+}
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    DemoProgressWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "demo_progress_window_test.moc"

@@ -1,0 +1,103 @@
+#include "tools/make_demo/demo_progress_window.h"
+
+#include "tools/make_demo/demo_folder.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QIcon>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QString>
+#include <cstdio>
+#include <exception>
+#include <thread>
+
+namespace hayakuchi {
+namespace {
+
+const QString windowTitle = QStringLiteral("早口音声体験");
+
+QString progressText(int done, int total) {
+    return QStringLiteral("デモ教材を作っています（最初の一回だけです）。\n%1 / %2 項目")
+        .arg(done)
+        .arg(total);
+}
+
+} // namespace
+
+DemoOutcome runWithProgressWindow(int total, const DemoWork& work) {
+    QProgressDialog window;
+    window.setWindowTitle(windowTitle);
+    window.setLabelText(progressText(0, total));
+    window.setCancelButtonText(QStringLiteral("キャンセル"));
+    window.setRange(0, total);
+    window.setMinimumWidth(360);
+    // Shown at once and kept open to the end: the work itself says when it is over.
+    window.setMinimumDuration(0);
+    window.setAutoClose(false);
+    window.setAutoReset(false);
+
+    std::stop_source stop;
+    QObject::connect(&window, &QProgressDialog::canceled, [&stop] { stop.request_stop(); });
+
+    QEventLoop loop;
+    DemoOutcome outcome = DemoOutcome::Made;
+    QString failure;
+    std::jthread worker([&] {
+        DemoOutcome result = DemoOutcome::Made;
+        QString message;
+        try {
+            work(
+                [&window, total](int done, int) {
+                    QMetaObject::invokeMethod(
+                        &window,
+                        [&window, done, total] {
+                            window.setValue(done);
+                            window.setLabelText(progressText(done, total));
+                        },
+                        Qt::QueuedConnection);
+                },
+                stop.get_token());
+        } catch (const DemoCancelled&) {
+            result = DemoOutcome::Cancelled;
+        } catch (const std::exception& error) {
+            result = DemoOutcome::Failed;
+            message = QString::fromStdString(error.what());
+        }
+        QMetaObject::invokeMethod(
+            &loop,
+            [&, result, message] {
+                outcome = result;
+                failure = message;
+                loop.quit();
+            },
+            Qt::QueuedConnection);
+    });
+    window.show();
+    loop.exec();
+    window.hide();
+
+    if (outcome == DemoOutcome::Failed) {
+        std::fprintf(stderr, "hayakuchi-make-demo: %s\n", failure.toStdString().c_str());
+        QMessageBox::critical(nullptr, windowTitle,
+                              QStringLiteral("デモ教材を作れませんでした。\n\n") + failure);
+    } else if (outcome == DemoOutcome::Cancelled) {
+        std::fprintf(stderr, "hayakuchi-make-demo: %s\n", DemoCancelled().what());
+    }
+    return outcome;
+}
+
+int makeDemoWithWindow(int argc, char** argv, DemoRequest request) {
+    if (!request.force && isCompleteDemo(request.folder, request.itemCount))
+        return 0;
+    QApplication application(argc, argv);
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("hayakuchi")));
+    const DemoOutcome outcome = runWithProgressWindow(
+        request.itemCount, [&request](const DemoProgress& progress, std::stop_token stop) {
+            request.stop = stop;
+            makeDemo(request, progress);
+        });
+    return outcome == DemoOutcome::Made ? 0 : 1;
+}
+
+} // namespace hayakuchi
