@@ -176,9 +176,14 @@ private:
 } // namespace
 
 ItemTable ItemTable::load(const std::filesystem::path& file) {
-    const std::filesystem::path full = std::filesystem::absolute(file);
+    // The full name is for the message only; when the current directory has been removed there
+    // is none, and the name as given is shown instead.
+    std::error_code noCurrentDirectory;
+    std::filesystem::path full = std::filesystem::absolute(file, noCurrentDirectory);
+    if (noCurrentDirectory)
+        full = file;
     // Opened without blocking, so that a FIFO without a writer cannot hold up the window.
-    FileDescriptor fd(::open(full.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0)
         raiseCannotOpen(full, errno);
     struct stat status {};

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
@@ -44,6 +45,31 @@ protected:
     std::string cannotOpen(const std::string& reason) const {
         return "ファイル " + file_.string() + " は開けません。 " + reason + " ";
     }
+    // Runs `work` in a child process and returns the text it gave.
+    static std::string inChild(const std::function<std::string()>& work) {
+        int pipeFds[2];
+        if (pipe(pipeFds) != 0)
+            return "(no pipe)";
+        const pid_t child = fork();
+        if (child == 0) {
+            close(pipeFds[0]);
+            const std::string text = work();
+            const bool written =
+                write(pipeFds[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
+            _exit(written ? 0 : 4);
+        }
+        close(pipeFds[1]);
+        std::string text;
+        char buffer[512];
+        for (ssize_t got; (got = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+            text.append(buffer, static_cast<std::size_t>(got));
+        close(pipeFds[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            text += " (child ended with status " + std::to_string(status) + ")";
+        return text;
+    }
     fs::path dir_;
     fs::path file_;
 };
@@ -65,34 +91,38 @@ TEST_F(HostileItemFile, UnreadableFileRaisesTheOpenFailure) {
     std::ofstream(file_) << "1,0001,a,1,1,1\n";
     fs::permissions(file_, fs::perms::owner_write);
     // Root reads everything, so the load runs in a child that has given up its privileges.
-    int pipeFds[2];
-    ASSERT_EQ(pipe(pipeFds), 0);
-    const pid_t child = fork();
-    if (child == 0) {
-        close(pipeFds[0]);
+    const std::string message = inChild([this]() -> std::string {
         if (getuid() == 0) {
             const passwd* nobody = getpwnam("nobody");
             const uid_t uid = nobody ? nobody->pw_uid : 65534;
             const gid_t gid = nobody ? nobody->pw_gid : 65534;
             if (setgroups(0, nullptr) != 0 || setresgid(gid, gid, gid) != 0 ||
                 setresuid(uid, uid, uid) != 0)
-                _exit(3);
+                return "(privileges not dropped)";
         }
-        const std::string message = failureOfLoad();
-        const bool written = write(pipeFds[1], message.data(), message.size()) ==
-                             static_cast<ssize_t>(message.size());
-        _exit(written ? 0 : 4);
-    }
-    close(pipeFds[1]);
-    std::string message;
-    char buffer[512];
-    for (ssize_t got; (got = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-        message.append(buffer, static_cast<std::size_t>(got));
-    close(pipeFds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        return failureOfLoad();
+    });
     EXPECT_EQ(message, cannotOpen("Permission denied"));
+}
+
+TEST_F(HostileItemFile, RemovedCurrentDirectoryRaisesTheOpenFailureWithTheGivenName) {
+    const fs::path gone = dir_ / "gone";
+    fs::create_directory(gone);
+    // In a child, so that the test program keeps its own current directory.
+    const std::string message = inChild([&gone]() -> std::string {
+        if (chdir(gone.c_str()) != 0 || rmdir(gone.c_str()) != 0)
+            return "(could not remove the current directory)";
+        try {
+            ItemTable::loadFromCurrentDirectory();
+        } catch (const DrillError& e) {
+            return e.what();
+        } catch (const std::exception& e) {
+            return std::string("(other failure) ") + e.what();
+        }
+        return "(no failure)";
+    });
+    EXPECT_EQ(message, "ファイル " + std::string(ItemListFileName) +
+                           " は開けません。 No such file or directory ");
 }
 
 TEST_F(HostileItemFile, HugeFileIsReadOnlyUpToItsLastReachableLine) {
