@@ -1,12 +1,11 @@
 #include "app/decimal_separator.h"
 
+#include "core/conversions.h"
+
 namespace hayakuchi {
 
 char decimalSeparatorOf(const QLocale& locale) {
-    const QString point = locale.decimalPoint();
-    if (point.size() == 1 && point.at(0).unicode() > 0 && point.at(0).unicode() < 0x80)
-        return static_cast<char>(point.at(0).unicode());
-    return '.';
+    return decimalSeparatorFrom(locale.decimalPoint().toStdString());
 }
 
 } // namespace hayakuchi

@@ -4,8 +4,7 @@
 
 namespace hayakuchi {
 
-// The decimal separator the rate conversion uses: the locale's, when it is one ASCII
-// character, otherwise ".".
+// The decimal separator the rate conversion uses under this locale.
 char decimalSeparatorOf(const QLocale& locale);
 
 } // namespace hayakuchi

@@ -168,6 +168,13 @@ double storeDouble(long double value) {
     return stored;
 }
 
+char decimalSeparatorFrom(std::string_view localeSeparator) {
+    if (localeSeparator.size() == 1 && localeSeparator[0] > 0 &&
+        static_cast<unsigned char>(localeSeparator[0]) < 0x80)
+        return localeSeparator[0];
+    return '.';
+}
+
 std::string formatWhole(double value, char decimalSeparator) {
     constexpr int significantDigits = 18;
     if (std::isnan(value))
@@ -177,9 +184,9 @@ std::string formatWhole(double value, char decimalSeparator) {
     // "d.ddddddddddddddddde±x": the value's first 18 significant digits. to_chars ignores the
     // process's locale, whose decimal point may be any character.
     char buffer[64];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer,
-                                       static_cast<long double>(value),
-                                       std::chars_format::scientific, significantDigits - 1);
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, static_cast<long double>(value),
+                      std::chars_format::scientific, significantDigits - 1);
     std::string_view text(buffer, static_cast<std::size_t>(written.ptr - buffer));
     const bool negative = text.front() == '-';
     if (negative)

@@ -12,6 +12,10 @@ namespace hayakuchi {
 // "'<cell>' は整数ではありません".
 int convertInteger(std::string_view cell);
 
+// The separator rate cells are read with, from the locale's decimal separator (UTF-8): that
+// character when it is one ASCII character, otherwise ".", since cells are read byte by byte.
+char decimalSeparatorFrom(std::string_view localeSeparator);
+
 // Reads rate text with 64-bit mantissa precision: optional leading spaces and sign, digits with
 // an optional decimal separator, an optional exponent, optional trailing spaces. Returns nothing
 // for text outside that form or beyond the extended range.

@@ -1,5 +1,8 @@
 #include "tools/check_options.h"
 
+#include "core/conversions.h"
+
+#include <QLocale>
 #include <clocale>
 
 namespace hayakuchi {
@@ -75,14 +78,12 @@ Exit status:
 }
 
 char userDecimalSeparator() {
+    // System messages (the open failure's) in the user's language, as the drill shows them.
     std::setlocale(LC_ALL, "");
-    const char* point = std::localeconv()->decimal_point;
-    char separator = '.';
-    if (point != nullptr && point[0] != '\0' && point[1] == '\0' &&
-        static_cast<unsigned char>(point[0]) < 0x80)
-        separator = point[0];
     std::setlocale(LC_NUMERIC, "C");
-    return separator;
+    // Read the way the drill reads it, from Qt's locale data: the C library knows only the
+    // locales generated on this machine and would disagree with the drill elsewhere.
+    return decimalSeparatorFrom(QLocale().decimalPoint().toStdString());
 }
 
 } // namespace hayakuchi

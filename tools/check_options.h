@@ -28,8 +28,8 @@ CheckOptions parseCheckOptions(std::span<const std::string> arguments);
 // The text --help prints.
 std::string checkUsage();
 
-// The decimal separator of the user's locale: one ASCII character, else ".". Leaves the
-// process in the user's locale but for numbers, which the core formats in the "C" locale.
+// The decimal separator of the user's locale, as the drill takes it. Leaves the process in
+// the user's locale but for numbers, which the core formats in the "C" locale.
 char userDecimalSeparator();
 
 } // namespace hayakuchi

@@ -9,7 +9,7 @@ hk_packages_build=(
     imagemagick
 )
 hk_packages_test=(
-    googletest libgtest-dev locales
+    googletest libgtest-dev
     clang libclang-rt-14-dev
     pulseaudio pulseaudio-utils
     xvfb xdotool x11-utils libx11-dev imagemagick

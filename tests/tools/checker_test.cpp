@@ -276,29 +276,11 @@ TEST_F(Checker, FileThatCannotBeOpenedGivesTheErrorBoxTextAndStatus2) {
                            " は開けません。 No such file or directory \n");
 }
 
-// Compiles a locale that sets only the decimal separator into dir (as LOCPATH).
-void compileNumericLocale(const fs::path& dir, const std::string& name,
-                          const std::string& decimalPoint) {
-    const fs::path source = dir / (name + ".src");
-    writeFile(source, "LC_NUMERIC\ndecimal_point \"" + decimalPoint +
-                          "\"\nthousands_sep \"\"\ngrouping -1\nEND LC_NUMERIC\n");
-    // -c: the other categories are left out on purpose, which localedef warns about.
-    const std::string command = "localedef -c -i '" + source.string() + "' -f UTF-8 '" +
-                                (dir / name).string() + "' >/dev/null 2>&1";
-    [[maybe_unused]] int status = std::system(command.c_str());
-    ASSERT_TRUE(fs::exists(dir / name / "LC_NUMERIC")) << command;
-}
-
 TEST_F(Checker, RatesAreReadWithTheLocalesOrTheGivenSeparator) {
     writeItems("a,0001,b,1,3,\"7,5\"\n"
                "a,0001,b,1,3,7.5\n"
                "a,0001,b,1,3,\"1,5e20\"\n");
     addSound("0001");
-    const fs::path locales = folder / "locales";
-    fs::create_directory(locales);
-    compileNumericLocale(locales, "xx_COMMA.UTF-8", ",");
-    compileNumericLocale(locales, "xx_MOMAYYEZ.UTF-8", "<U066B>"); // a two-byte separator
-    const std::string locpath = "LOCPATH=" + locales.string();
 
     const std::vector<std::string> dotReading = {"'7,5' は浮動小数点数ではありません.",
                                                  "話速：約8モーラ／秒",
@@ -310,13 +292,16 @@ TEST_F(Checker, RatesAreReadWithTheLocalesOrTheGivenSeparator) {
         std::vector<std::string> locale;
         const std::vector<std::string>& expected;
     };
+    // The locale's separator comes from the same locale data as the drill's, so it does not
+    // matter whether the machine has generated the locale for its C library.
     const Case cases[] = {
         {{}, {"LC_ALL=C"}, dotReading},
         {{"--decimal-separator", ","}, {"LC_ALL=C"}, commaReading},
         {{"--decimal-separator=,"}, {"LC_ALL=C"}, commaReading},
-        {{}, {locpath, "LC_NUMERIC=xx_COMMA.UTF-8"}, commaReading},
-        {{"--decimal-separator", "."}, {locpath, "LC_NUMERIC=xx_COMMA.UTF-8"}, dotReading},
-        {{}, {locpath, "LC_NUMERIC=xx_MOMAYYEZ.UTF-8"}, dotReading},
+        {{}, {"LANG=de_DE.UTF-8"}, commaReading},
+        {{}, {"LANG=C", "LC_NUMERIC=fr_FR.UTF-8"}, commaReading},
+        {{"--decimal-separator", "."}, {"LC_ALL=de_DE.UTF-8"}, dotReading},
+        {{}, {"LC_ALL=ar_EG.UTF-8"}, dotReading}, // its separator is U+066B, two bytes
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments) + " " + testing::PrintToString(c.locale));
@@ -335,7 +320,7 @@ TEST_F(Checker, RatesAreReadWithTheLocalesOrTheGivenSeparator) {
     }
 
     // The report names the separator it read with.
-    const CheckerRun report = check({}, {locpath, "LC_NUMERIC=xx_COMMA.UTF-8"});
+    const CheckerRun report = check({}, {"LC_NUMERIC=de_DE.UTF-8"});
     EXPECT_NE(report.out.find("decimal separator \",\""), std::string::npos) << report.out;
 }
 

@@ -2,9 +2,7 @@
 
 #include "core/item_table.h"
 #include "tools/make_demo/demo_generator.h"
-#ifdef HAYAKUCHI_DEMO_WINDOW
 #include "tools/make_demo/demo_progress_window.h"
-#endif
 
 #include <charconv>
 #include <chrono>
@@ -77,13 +75,8 @@ int main(int argc, char** argv) {
     }
     if (!haveFolder)
         return usageError("no folder given");
-    if (withWindow) {
-#ifdef HAYAKUCHI_DEMO_WINDOW
+    if (withWindow)
         return hayakuchi::makeDemoWithWindow(argc, argv, request);
-#else
-        return usageError("this build has no progress window");
-#endif
-    }
 
     const bool onTerminal = ::isatty(STDOUT_FILENO);
     const auto started = std::chrono::steady_clock::now();
