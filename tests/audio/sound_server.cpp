@@ -1,6 +1,7 @@
 #include "tests/audio/sound_server.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <thread>
@@ -72,7 +73,18 @@ bool PrivateSoundServer::start() {
 }
 
 void PrivateSoundServer::stop() {
+    thaw(); // a frozen server would not hear that it is to end
     daemon_.reset();
+}
+
+void PrivateSoundServer::freeze() {
+    if (daemon_ && daemon_->started())
+        kill(daemon_->pid(), SIGSTOP);
+}
+
+void PrivateSoundServer::thaw() {
+    if (daemon_ && daemon_->started())
+        kill(daemon_->pid(), SIGCONT);
 }
 
 bool sound_server_answers() {

@@ -44,6 +44,10 @@ public:
     // Starts it (again) and waits until it answers; false if it does not.
     bool start();
     void stop();
+    // Hangs it as a server that stops answering does, its connections still open (SIGSTOP), and
+    // lets it go on again (SIGCONT).
+    void freeze();
+    void thaw();
 
 private:
     std::filesystem::path folder_;

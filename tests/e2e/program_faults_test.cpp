@@ -1,7 +1,8 @@
 // The real program on the test X server while the desktop misbehaves around it: the sound server
 // going away during a sound and coming back, the sound server missing at start, the window closed
-// during a sound or as soon as it shows. Each test runs in a process of its own, as the
-// environment it hands the program points at a sound server (or sink) of its own.
+// during a sound, while the sound server hangs, or as soon as it shows. Each test runs in a process
+// of its own, as the environment it hands the program points at a sound server (or sink) of its
+// own.
 
 #include "tests/audio/child_process.h"
 #include "tests/audio/monitor_capture.h"
@@ -163,6 +164,27 @@ TEST_F(ProgramFaults, ClosingTheWindowDuringASoundEndsTheProgramPromptly) {
     EXPECT_LT(*took, 2.0);
 }
 
+TEST_F(ProgramFaults, ClosingTheWindowWhileTheSoundServerHangsEndsTheProgram) {
+    testing::PrivateSoundServer server(material.path());
+    ASSERT_TRUE(server.start()) << "pulseaudio did not start";
+    const auto window = start_program();
+    ASSERT_TRUE(window) << "the main window did not appear";
+    {
+        MonitorCapture capture(testing::PrivateSoundServer::sink);
+        ASSERT_TRUE(capture.wait_live(5s));
+        testing::press_enter(*window);
+        ASSERT_TRUE(capture.wait_heard(0, 8s)) << "the first item is not heard";
+    }
+    // Letting go of the sound device then waits for an answer that never comes.
+    server.freeze();
+    std::this_thread::sleep_for(300ms);
+    const auto took = close_window(*window);
+    server.thaw();
+    ASSERT_TRUE(took);
+    // The program gives the sound output a second to let go, then ends all the same.
+    EXPECT_LT(*took, 3.0);
+}
+
 TEST_F(ProgramFaults, ClosingTheWindowAsSoonAsItShowsEndsTheProgram) {
     testing::PrivateSink sink; // a sink of its own that nothing else keeps busy
     ASSERT_FALSE(sink.name().empty()) << "no sound server: run scripts/test";
@@ -170,10 +192,10 @@ TEST_F(ProgramFaults, ClosingTheWindowAsSoonAsItShowsEndsTheProgram) {
     ASSERT_TRUE(window) << "the main window did not appear";
     // The sound output is still starting. Closing a sound device lets go only once the sound
     // server has first pulled it, which a sink idle until then does up to about 2 s after the
-    // device opened: the program may take that long to end, but no longer.
+    // device opened; the program waits for that a second at most.
     const auto took = close_window(*window);
     ASSERT_TRUE(took);
-    EXPECT_LT(*took, 4.0);
+    EXPECT_LT(*took, 3.0);
 }
 
 } // namespace

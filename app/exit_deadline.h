@@ -1,0 +1,20 @@
+#pragma once
+
+#include <chrono>
+#include <thread>
+
+namespace hayakuchi {
+
+// Ends the process with the given status once the time limit has passed, unless this has been
+// destroyed by then. For the end of the run, where nothing is left to save and the only thing
+// that can hold the process up is letting go of the sound device: a sound server that hangs
+// would otherwise keep a closed drill running for ever.
+class ExitDeadline {
+public:
+    ExitDeadline(std::chrono::milliseconds limit, int status);
+
+private:
+    std::jthread watcher_; // asked to stop and joined when this goes
+};
+
+} // namespace hayakuchi
