@@ -11,8 +11,9 @@ QString applicationTitle(const QString& executablePath) {
         name.truncate(dot);
     if (name.isEmpty())
         return name;
+    // The first character stays as it is; only the rest is put in lower case.
     const qsizetype first = name.at(0).isHighSurrogate() && name.size() > 1 ? 2 : 1;
-    return name.left(first).toUpper() + name.mid(first).toLower();
+    return name.left(first) + name.mid(first).toLower();
 }
 
 } // namespace hayakuchi

@@ -13,7 +13,7 @@ work=$(mktemp -d /tmp/hayakuchi-e2e.XXXXXX)
 trap 'hk_stop_program; rm -rf "$work"' EXIT
 
 main_title='早口音声体験'
-box_title='Hayakuchi'
+box_title='hayakuchi'
 
 echo "== started in a folder without the item-list file"
 mkdir "$work/empty"

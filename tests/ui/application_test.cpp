@@ -67,17 +67,21 @@ void ApplicationTest::titleComesFromTheExecutableName_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("title");
     QTest::newRow("installed") << "/usr/bin/hayakuchi"
-                               << "Hayakuchi";
+                               << "hayakuchi";
+    QTest::newRow("first character kept") << "/usr/bin/hAYAKUCHI"
+                                          << "hayakuchi";
     QTest::newRow("mixed case") << "/opt/x/SpeedDrill.exe"
                                 << "Speeddrill";
     QTest::newRow("upper case") << "DRILL.EXE"
                                 << "Drill";
     QTest::newRow("cut at the first full stop") << "/a.b/drill.tar.gz"
-                                                << "Drill";
+                                                << "drill";
     QTest::newRow("nothing before the full stop") << "/bin/.drill"
                                                   << "";
     QTest::newRow("non-ASCII") << "/bin/ÉCOLE"
                                << "École";
+    QTest::newRow("non-ASCII first character kept") << "/bin/éCOLE"
+                                                    << "école";
 }
 
 void ApplicationTest::titleComesFromTheExecutableName() {
@@ -109,7 +113,7 @@ void ApplicationTest::failureTextGetsItsFullStopAndTheApplicationTitle() {
     application().reportFailure("ファイル /x/kopa0605t_src.txt は開けません。 No such file ");
     QCOMPARE(recorder.boxes.size(), 2u);
     // The test program is application_tests.
-    QCOMPARE(recorder.boxes[0].title, QStringLiteral("Application_tests"));
+    QCOMPARE(recorder.boxes[0].title, QStringLiteral("application_tests"));
     QCOMPARE(recorder.boxes[0].text, QStringLiteral("'abc' は整数ではありません."));
     QCOMPARE(recorder.boxes[1].text,
              QStringLiteral("ファイル /x/kopa0605t_src.txt は開けません。 No such file "));
@@ -134,7 +138,7 @@ void ApplicationTest::errorBoxIsModalWithStopIconAndOkOnly() {
     });
     application().reportFailure("<b>'x'</b> は整数ではありません");
     QVERIFY(shown.seen);
-    QCOMPARE(shown.title, QStringLiteral("Application_tests"));
+    QCOMPARE(shown.title, QStringLiteral("application_tests"));
     QCOMPARE(shown.text, QStringLiteral("<b>'x'</b> は整数ではありません."));
     QCOMPARE(shown.format, Qt::PlainText);
     QCOMPARE(shown.icon, QMessageBox::Critical);
