@@ -85,6 +85,14 @@ protected:
         EXPECT_NEAR(testing::audible_seconds(sound, MonitorCapture::rate), 1.0, 0.15);
     }
 
+    // Presses play next and waits until the first item is heard on the sink.
+    void hear_first_item(const std::string& window, const std::string& sink) {
+        MonitorCapture capture(sink);
+        ASSERT_TRUE(capture.wait_live(5s));
+        testing::press_enter(window);
+        ASSERT_TRUE(capture.wait_heard(0, 8s)) << "the first item is not heard";
+    }
+
     // Asks the window to close as a user does; how long the program took to end, or nothing
     // when it had not ended within 10 s. A close request is a close event: the program ends
     // normally, where a broken connection to the X server would end it with a failure.
@@ -114,13 +122,8 @@ TEST_F(ProgramFaults, APressAfterTheSoundServerCameBackIsHeard) {
     ASSERT_TRUE(server.start()) << "pulseaudio did not start";
     const auto window = start_program();
     ASSERT_TRUE(window) << "the main window did not appear";
-    {
-        MonitorCapture capture(testing::PrivateSoundServer::sink);
-        ASSERT_TRUE(capture.wait_live(5s));
-        testing::press_enter(*window);
-        ASSERT_TRUE(capture.wait_heard(0, 8s)) << "the first item is not heard";
-        std::this_thread::sleep_for(300ms);
-    }
+    ASSERT_NO_FATAL_FAILURE(hear_first_item(*window, testing::PrivateSoundServer::sink));
+    std::this_thread::sleep_for(300ms);
     server.stop();
     std::this_thread::sleep_for(1s);
     ASSERT_TRUE(still_running()) << "the program ended when the sound server went away";
@@ -150,10 +153,7 @@ TEST_F(ProgramFaults, ClosingTheWindowDuringASoundEndsTheProgramPromptly) {
     ASSERT_FALSE(sink.name().empty()) << "no sound server: run scripts/test";
     const auto window = start_program();
     ASSERT_TRUE(window) << "the main window did not appear";
-    MonitorCapture capture(sink.name());
-    ASSERT_TRUE(capture.wait_live(5s));
-    testing::press_enter(*window);
-    ASSERT_TRUE(capture.wait_heard(0, 8s)) << "the first item is not heard";
+    ASSERT_NO_FATAL_FAILURE(hear_first_item(*window, sink.name()));
     std::this_thread::sleep_for(300ms);
 
     const auto took = close_window(*window);
@@ -169,12 +169,7 @@ TEST_F(ProgramFaults, ClosingTheWindowWhileTheSoundServerHangsEndsTheProgram) {
     ASSERT_TRUE(server.start()) << "pulseaudio did not start";
     const auto window = start_program();
     ASSERT_TRUE(window) << "the main window did not appear";
-    {
-        MonitorCapture capture(testing::PrivateSoundServer::sink);
-        ASSERT_TRUE(capture.wait_live(5s));
-        testing::press_enter(*window);
-        ASSERT_TRUE(capture.wait_heard(0, 8s)) << "the first item is not heard";
-    }
+    ASSERT_NO_FATAL_FAILURE(hear_first_item(*window, testing::PrivateSoundServer::sink));
     // Letting go of the sound device then waits for an answer that never comes.
     server.freeze();
     std::this_thread::sleep_for(300ms);
