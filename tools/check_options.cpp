@@ -27,6 +27,8 @@ CheckOptions parseCheckOptions(std::span<const std::string> arguments) {
             optionsEnded = true;
         } else if (!optionsEnded && (argument == "--help" || argument == "-h")) {
             options.help = true;
+        } else if (!optionsEnded && argument == "--version") {
+            options.version = true;
         } else if (!optionsEnded && argument == "--dump") {
             options.dump = true;
         } else if (!optionsEnded && argument == separatorOption) {
@@ -68,6 +70,7 @@ Options:
                           (default: the user's locale's separator, or "." when
                           that is not one ASCII character)
   -h, --help              print this help
+  --version               print the program's version
 
 Exit status:
   0  every position plays and reveals without error and every sound file exists

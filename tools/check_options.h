@@ -11,6 +11,7 @@ namespace hayakuchi {
 // What the command line asks for.
 struct CheckOptions {
     bool help = false;
+    bool version = false;
     bool dump = false;
     std::optional<char> decimalSeparator; // from the user's locale when not given
     std::filesystem::path folder = ".";

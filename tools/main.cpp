@@ -4,6 +4,7 @@
 #include "core/drill_error.h"
 #include "core/error_box_text.h"
 #include "core/item_table.h"
+#include "core/version.h"
 #include "tools/check_options.h"
 #include "tools/json_lines.h"
 #include "tools/position_check.h"
@@ -73,6 +74,10 @@ int main(int argc, char** argv) {
         const CheckOptions options = parseCheckOptions(arguments);
         if (options.help) {
             write(stdout, checkUsage());
+            return ExitClean;
+        }
+        if (options.version) {
+            write(stdout, "hayakuchi-check " + std::string(ProgramVersion) + "\n");
             return ExitClean;
         }
         const int status = runCheck(options, options.decimalSeparator.value_or(userSeparator));

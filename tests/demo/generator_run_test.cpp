@@ -3,6 +3,7 @@
 
 #include "core/cp932.h"
 #include "core/item_table.h"
+#include "core/version.h"
 #include "tools/make_demo/child_process.h"
 #include "tools/make_demo/demo_generator.h"
 #include "tools/make_demo/demo_items.h"
@@ -236,6 +237,19 @@ TEST(MakeDemo, RejectsBadArguments) {
         EXPECT_EQ(run.exitStatus, 2) << argv.back();
         EXPECT_NE(run.output.find("usage:"), std::string::npos);
     }
+}
+
+// Help and version go to standard output (the error output is thrown away here) and end well.
+TEST(MakeDemo, AnswersHelpAndVersion) {
+    const std::string quietErrors = " 2>/dev/null";
+    const ProgramResult help =
+        runProgram({"sh", "-c", makeDemoProgram + (" --help" + quietErrors)});
+    EXPECT_EQ(help.exitStatus, 0);
+    EXPECT_TRUE(help.output.starts_with("usage: hayakuchi-make-demo ")) << help.output;
+    const ProgramResult version =
+        runProgram({"sh", "-c", makeDemoProgram + (" --version" + quietErrors)});
+    EXPECT_EQ(version.exitStatus, 0);
+    EXPECT_EQ(version.output, "hayakuchi-make-demo " + std::string(ProgramVersion) + "\n");
 }
 
 } // namespace

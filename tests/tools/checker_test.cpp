@@ -1,6 +1,7 @@
 // Runs the hayakuchi-check program on small material folders made for each test.
 
 #include "core/cp932.h"
+#include "core/version.h"
 
 #include <cstdlib>
 #include <fcntl.h>
@@ -332,8 +333,10 @@ TEST_F(Checker, CommandLine) {
         const char* outStart;
         const char* errStart;
     };
+    const std::string version = "hayakuchi-check " + std::string(hayakuchi::ProgramVersion) + "\n";
     const Case cases[] = {
         {{"--help"}, 0, "Usage: hayakuchi-check [--dump] [--decimal-separator C] [DIR]\n", ""},
+        {{"--version"}, 0, version.c_str(), ""},
         {{"-h", "--bogus"}, 2, "", "hayakuchi-check: unknown option \"--bogus\"\n"},
         {{"--bogus"}, 2, "", "hayakuchi-check: unknown option \"--bogus\"\n"},
         {{"one", "two"}, 2, "", "hayakuchi-check: only one folder"},

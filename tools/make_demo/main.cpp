@@ -1,6 +1,7 @@
 // hayakuchi-make-demo: speaks demo material for the drill with espeak-ng and measures it with sox.
 
 #include "core/item_table.h"
+#include "core/version.h"
 #include "tools/make_demo/demo_generator.h"
 #include "tools/make_demo/demo_progress_window.h"
 
@@ -25,7 +26,9 @@ constexpr std::string_view usage =
     "  --force    make it again even when it is complete\n"
     "  --progress-window\n"
     "             show the progress in a window with a button to cancel (for a start from\n"
-    "             the desktop menu); no window opens when the demo is complete\n";
+    "             the desktop menu); no window opens when the demo is complete\n"
+    "  --help     print this help\n"
+    "  --version  print the program's version\n";
 
 std::optional<int> wholeNumber(std::string_view text) {
     int value = 0;
@@ -51,6 +54,10 @@ int main(int argc, char** argv) {
         const std::string_view argument = argv[i];
         if (argument == "--help" || argument == "-h") {
             std::cout << usage;
+            return 0;
+        }
+        if (argument == "--version") {
+            std::cout << "hayakuchi-make-demo " << hayakuchi::ProgramVersion << "\n";
             return 0;
         }
         if (argument == "--force") {
