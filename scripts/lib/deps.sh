@@ -15,6 +15,8 @@ hk_packages_test=(
     xvfb xdotool x11-utils libx11-dev imagemagick
     sox espeak-ng desktop-file-utils
 )
+# Making the Debian package (scripts/package) and checking it.
+hk_packages_package=(dpkg-dev file lintian appstream desktop-file-utils)
 hk_packages_demo=(sox espeak-ng pulseaudio-utils)
 # The private X and sound servers the benchmarks start (scripts/lib/services.sh).
 hk_packages_servers=(xvfb x11-utils pulseaudio pulseaudio-utils)

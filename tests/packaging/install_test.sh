@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # cmake --install into a temporary prefix: the programs, the menu entry (accepted by
-# desktop-file-validate), both icons, and the launcher's choice of material folder.
+# desktop-file-validate), the icons, the software-centre metadata and the manual pages under the
+# one application id, and the launcher's choice of material folder.
 set -euo pipefail
 build=$1
 expect_program=$2
@@ -17,15 +18,28 @@ for program in "${programs[@]}"; do
     [ -x "$prefix/bin/$program" ] || fail "bin/$program not installed"
 done
 
-entry=$prefix/share/applications/hayakuchi.desktop
+app_id=io.github.hayakuchi.Hayakuchi
+entry=$prefix/share/applications/$app_id.desktop
 [ -f "$entry" ] || fail "no desktop entry"
 desktop-file-validate "$entry" || fail "desktop-file-validate rejects the entry"
 grep -qx 'Name\[ja\]=早口音声体験' "$entry" || fail "no Japanese name"
-grep -qx 'Icon=hayakuchi' "$entry" || fail "icon name"
+grep -qx "Icon=$app_id" "$entry" || fail "icon name"
 grep -qx 'Exec=hayakuchi-launch' "$entry" || fail "entry does not start the launcher"
 grep -q '^Categories=.*Education;' "$entry" || fail "not in Education"
 
-[ -f "$prefix/share/icons/hicolor/scalable/apps/hayakuchi.svg" ] || fail "no SVG icon"
+[ -f "$prefix/share/icons/hicolor/scalable/apps/$app_id.svg" ] || fail "no SVG icon"
+metainfo=$prefix/share/metainfo/$app_id.metainfo.xml
+[ -f "$metainfo" ] || fail "no software-centre metadata"
+grep -q "<id>$app_id</id>" "$metainfo" || fail "metadata id"
+grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
+    fail "metadata does not name the menu entry"
+# Every installed program has its manual page, and each page formats without a warning.
+for program in "$prefix"/bin/*; do
+    page=$prefix/share/man/man1/$(basename "$program").1.gz
+    [ -f "$page" ] || fail "no manual page for $(basename "$program")"
+    warnings=$(zcat "$page" | LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l - 2>&1 >/dev/null)
+    [ -z "$warnings" ] || fail "manual page of $(basename "$program"): $warnings"
+done
 
 # The installed program, started from a folder of items elsewhere, loads its sound module once its
 # window is up (the loader's trace shows it); without the module it says so, once, and runs on.
@@ -60,8 +74,11 @@ if [ "$expect_program" = 1 ]; then
     [ "$(grep -c "cannot load" "$work/missing")" = 1 ] && grep -q "cannot load $module" "$work/missing" ||
         fail "without the module the program said: $(cat "$work/missing")"
 fi
-png=$prefix/share/icons/hicolor/32x32/apps/hayakuchi.png
-[ "$(identify -format '%m %wx%h' "$png")" = "PNG 32x32" ] || fail "PNG icon is not 32x32"
+for size in 16 22 24 32 48 64 128 256; do
+    png=$prefix/share/icons/hicolor/${size}x$size/apps/$app_id.png
+    [ "$(identify -format '%m %wx%h' "$png")" = "PNG ${size}x$size" ] ||
+        fail "the ${size}x$size icon is not a PNG of that size"
+done
 
 # The launcher, with stand-ins for the program (prints where it was started) and the
 # generator (records its folder and makes it), so no window opens and nothing is spoken.

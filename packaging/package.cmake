@@ -1,0 +1,43 @@
+# The Debian package, made by `cpack -G DEB` from a tree configured with the prefix /usr
+# (scripts/package). Shared-library dependencies are computed by dpkg-shlibdeps; listed here
+# are only the run-time needs that no library link shows.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME hayakuchi)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "the hayakuchi developers")
+set(CPACK_PACKAGE_CONTACT "${HAYAKUCHI_PACKAGE_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "listening drill for rapid Japanese speech")
+# CPack puts the summary first and indents these lines as the control file wants them.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Hayakuchi trains the ear for Japanese spoken fast. One button plays the next
+recording and shows its difficulty in stars and a masked answer; the learner
+tries to catch the number spoken, and a second button reveals it together with
+the speech rate in morae per second.
+
+On its first start from the desktop menu it makes 400 demo items with
+espeak-ng. Teachers supply their own material: a list of items and a folder of
+recordings, checked with hayakuchi-check.")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${HAYAKUCHI_HOMEPAGE}")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The sound module lives in a private folder; dpkg-shlibdeps is told so it does not look for
+# a package providing it.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_INSTALL_FULL_LIBDIR}/hayakuchi)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+# Qt's platform plugins (X11 among them) are only recommended by its GUI library, but the window
+# cannot open without them; the form falls back to this font for its Japanese texts.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-ipafont-gothic")
+# The drill runs on a teacher's material without these: espeak-ng and sox make the demo on the
+# first start from the menu; the material maker reads FLAC, MP3 and Ogg recordings through
+# sox's format plugins and needs a MeCab dictionary to read texts.
+set(hayakuchi_recommends "espeak-ng, sox")
+if(TARGET hayakuchi-make-material)
+    string(APPEND hayakuchi_recommends ", libsox-fmt-all, unidic-mecab")
+endif()
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "${hayakuchi_recommends}")
+
+include(CPack)
