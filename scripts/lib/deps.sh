@@ -13,7 +13,7 @@ hk_packages_test=(
     clang libclang-rt-14-dev
     pulseaudio pulseaudio-utils
     xvfb xdotool x11-utils libx11-dev imagemagick
-    sox espeak-ng desktop-file-utils
+    sox espeak-ng desktop-file-utils man-db
 )
 # Making the Debian package (scripts/package) and checking it.
 hk_packages_package=(dpkg-dev file lintian appstream desktop-file-utils)

@@ -35,10 +35,11 @@ hk_windows_titled() {
     xdotool search --all --onlyvisible --pid "$hk_program_pid" --name "^${1}\$" 2>/dev/null || true
 }
 
-# Prints the id of the program's visible window with this title, waiting up to 10 s for it.
+# Prints the id of the program's visible window with this title, waiting up to 10 s for it
+# (or the given number of seconds).
 hk_wait_for_window() {
-    local title=$1 id i
-    for i in $(seq 100); do
+    local title=$1 seconds=${2:-10} id i
+    for i in $(seq $((seconds * 10))); do
         id=$(hk_windows_titled "$title" | head -n 1)
         [ -n "$id" ] && { echo "$id"; return 0; }
         kill -0 "$hk_program_pid" 2>/dev/null ||
@@ -69,4 +70,36 @@ hk_key() {
     shift
     xdotool windowfocus --sync "$id"
     xdotool key --clearmodifiers "$@"
+}
+
+# Enter in the drill's window plays the first item of MATERIAL: it must be heard whole on the
+# test sound server's sink, recorded into the file RAW (22,050 Hz mono, 16 bits).
+hk_press_and_hear_first_item() {
+    local window=$1 material=$2 raw=$3 recorder item_seconds heard_stat peak heard item
+    [ -n "${HAYAKUCHI_TEST_SINK:-}" ] || hk_fail "no test sound server; scripts/test starts one"
+    # The program opens its sound device at start; give it the time it needs before the press.
+    sleep 2
+    parec -d "$HAYAKUCHI_TEST_SINK.monitor" --format=s16le --rate=22050 --channels=1 >"$raw" &
+    recorder=$!
+    sleep 0.3
+    hk_key "$window" Return || { kill "$recorder"; hk_fail "could not press Enter in the window"; }
+    item_seconds=$(soxi -D "$material/kopa0605/t0001.wav")
+    sleep "$(echo "$item_seconds + 1" | bc)"
+    kill "$recorder"
+    wait "$recorder" 2>/dev/null || true
+
+    heard_stat=$(sox -t raw -r 22050 -e signed -b 16 -c 1 "$raw" -n stat 2>&1)
+    peak=$(sed -n 's/^Maximum amplitude: *//p' <<<"$heard_stat")
+    heard=$(hk_voiced_seconds -t raw -r 22050 -e signed -b 16 -c 1 "$raw")
+    item=$(hk_voiced_seconds "$material/kopa0605/t0001.wav")
+    echo "heard: peak $peak, voiced ${heard:-0} s; first item voiced $item s"
+    awk -v p="$peak" 'BEGIN { exit !(p > 0.1) }' || hk_fail "the first item was not heard"
+    awk -v h="${heard:-0}" -v i="$item" 'BEGIN { d = h - i; exit !(d < 0.2 && d > -0.2) }' ||
+        hk_fail "heard ${heard:-0} s of speech, the first item has $item s"
+}
+
+# Voiced length of a recording (sox's input arguments), trimmed as the demo generator trims.
+hk_voiced_seconds() {
+    sox "$@" -n silence 1 0.05 1% reverse silence 1 0.05 1% reverse stat 2>&1 |
+        sed -n 's/^Length (seconds): *//p'
 }
