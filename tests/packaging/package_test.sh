@@ -41,7 +41,8 @@ apt_get() {
 }
 
 echo "== lintian $(basename "$package")"
-lintian --info "$package" || hk_fail "lintian found errors"
+# Errors and warnings fail; the informational tags are shown.
+lintian --display-info --fail-on error,warning "$package" || hk_fail "lintian found errors or warnings"
 dpkg-deb -x "$package" "$work/contents"
 echo "== appstreamcli validate"
 appstreamcli validate --no-net --explain "$work"/contents/usr/share/metainfo/*.metainfo.xml ||
