@@ -3,9 +3,9 @@
 
 #include "core/cp932.h"
 #include "core/item_table.h"
-#include "tools/make_demo/child_process.h"
 #include "tools/make_demo/demo_generator.h"
 #include "tools/make_demo/demo_items.h"
+#include "tools/material/child_process.h"
 
 #include <algorithm>
 #include <cmath>

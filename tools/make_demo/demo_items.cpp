@@ -1,6 +1,6 @@
 #include "tools/make_demo/demo_items.h"
 
-#include "tools/make_demo/kana_number.h"
+#include "tools/material/kana_number.h"
 
 #include <array>
 #include <random>
@@ -75,15 +75,6 @@ std::vector<DemoItem> planDemoItems(int count, std::uint32_t seed) {
         items.push_back(std::move(item));
     }
     return items;
-}
-
-int levelForRate(double moraePerSecond) {
-    constexpr std::array<double, 4> lowestOfLevel = {7.5, 9.5, 11.5, 13.5}; // levels 2..5
-    int level = 1;
-    for (double threshold : lowestOfLevel)
-        if (moraePerSecond >= threshold)
-            ++level;
-    return level;
 }
 
 } // namespace hayakuchi

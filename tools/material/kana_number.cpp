@@ -1,4 +1,4 @@
-#include "tools/make_demo/kana_number.h"
+#include "tools/material/kana_number.h"
 
 #include <array>
 #include <stdexcept>

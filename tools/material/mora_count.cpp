@@ -1,4 +1,4 @@
-#include "tools/make_demo/mora_count.h"
+#include "tools/material/mora_count.h"
 
 #include <stdexcept>
 #include <string>
