@@ -19,9 +19,6 @@ void runOrThrow(const std::vector<std::string>& argv) {
                                  "): " + result.output);
 }
 
-// Shorter than this after trimming means the speech is missing, not fast.
-constexpr double shortestSpeechSeconds = 0.2;
-
 } // namespace
 
 RecordedItem recordItem(const DemoItem& item, const std::filesystem::path& wave) {
@@ -35,7 +32,7 @@ RecordedItem recordItem(const DemoItem& item, const std::filesystem::path& wave)
     } catch (const UnreadableRecording& failure) {
         throw std::runtime_error("sox cannot read " + wave.string() + ": " + failure.what());
     }
-    if (recorded.voicedSeconds < shortestSpeechSeconds)
+    if (recorded.voicedSeconds < ShortestSpeechSeconds)
         throw std::runtime_error("no speech heard in " + wave.string());
     recorded.rate = recorded.morae / recorded.voicedSeconds;
     recorded.level = levelForRate(recorded.rate);

@@ -1,6 +1,7 @@
 #include "tools/material/item_file.h"
 
 #include "core/cp932.h"
+#include "tools/material/utf8_text.h"
 
 #include <array>
 #include <charconv>
@@ -9,20 +10,10 @@
 namespace hayakuchi {
 namespace {
 
-// The length of the UTF-8 character that starts with this byte (1 for a stray byte).
-std::size_t characterLength(unsigned char lead) {
-    return lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-}
-
-char32_t codePoint(std::string_view character) {
-    const auto lead = static_cast<unsigned char>(character[0]);
-    char32_t code = character.size() == 1   ? lead
-                    : character.size() == 2 ? lead & 0x1F
-                    : character.size() == 3 ? lead & 0x0F
-                                            : lead & 0x07;
-    for (std::size_t k = 1; k < character.size(); ++k)
-        code = (code << 6) | (static_cast<unsigned char>(character[k]) & 0x3F);
-    return code;
+std::string hexByte(unsigned char byte) {
+    char text[4];
+    std::snprintf(text, sizeof text, "%02X", byte);
+    return text;
 }
 
 bool isBlank(char c) {
@@ -45,16 +36,17 @@ std::string formatRate(double rate, char decimalSeparator) {
 
 std::optional<std::string> characterWithoutCp932(std::string_view utf8) {
     for (std::size_t i = 0; i < utf8.size();) {
-        const std::size_t length =
-            std::min(characterLength(static_cast<unsigned char>(utf8[i])), utf8.size() - i);
-        const std::string_view character = utf8.substr(i, length);
-        i += length;
+        const std::size_t start = i;
+        const std::optional<char32_t> code = nextCodePoint(utf8, i);
+        if (!code)
+            return "byte 0x" + hexByte(static_cast<unsigned char>(utf8[i])) + " (not UTF-8)";
+        const std::string_view character = utf8.substr(start, i - start);
         try {
             encodeCp932(character);
         } catch (const std::invalid_argument&) {
-            char code[16];
-            std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(codePoint(character)));
-            return "“" + std::string(character) + "” (" + code + ")";
+            char name[16];
+            std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(*code));
+            return "“" + std::string(character) + "” (" + name + ")";
         }
     }
     return std::nullopt;

@@ -1,26 +1,12 @@
 #include "tools/material/mora_count.h"
 
+#include "tools/material/utf8_text.h"
+
 #include <stdexcept>
 #include <string>
 
 namespace hayakuchi {
 namespace {
-
-// Decodes one UTF-8 character at text[i] and moves i past it.
-char32_t nextCodePoint(std::string_view text, std::size_t& i) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    if (i + length > text.size())
-        throw std::invalid_argument("cut-off UTF-8 character in spoken text");
-    char32_t code = length == 1   ? lead
-                    : length == 2 ? lead & 0x1F
-                    : length == 3 ? lead & 0x0F
-                                  : lead & 0x07;
-    for (int k = 1; k < length; ++k)
-        code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-    i += length;
-    return code;
-}
 
 bool isSmallGlide(char32_t c) {
     // ぁぃぅぇぉ ゃゅょ ゎ and the katakana ァィゥェォ ャュョ ヮ.
@@ -32,21 +18,40 @@ bool isKana(char32_t c) {
     return (c >= U'ぁ' && c <= U'ゖ') || (c >= U'ァ' && c <= U'ヺ') || c == U'ー';
 }
 
-bool isPause(char32_t c) {
-    return c == U'、' || c == U'。' || c == U'？' || c == U'！';
+bool isAsciiAlphanumeric(char32_t c) {
+    return (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z');
 }
 
 } // namespace
 
+bool isUnspoken(char32_t c) {
+    if (c < 0x80)
+        return !isAsciiAlphanumeric(c);
+    if (c >= 0x2010 && c <= 0x206F)
+        return true;
+    if (c >= 0x3000 && c <= 0x303F)
+        return c != U'々' && c != U'〆' && c != U'〇' && c != U'〻';
+    if (c == U'・')
+        return true;
+    if (c >= 0xFF01 && c <= 0xFF65)
+        return !(c >= U'０' && c <= U'９') && !(c >= U'Ａ' && c <= U'Ｚ') &&
+               !(c >= U'ａ' && c <= U'ｚ') && c != U'ｰ';
+    return false;
+}
+
 int countMorae(std::string_view kana) {
     int morae = 0;
     for (std::size_t i = 0; i < kana.size();) {
-        const char32_t c = nextCodePoint(kana, i);
-        if (isPause(c) || isSmallGlide(c))
+        const std::size_t start = i;
+        const std::optional<char32_t> code = nextCodePoint(kana, i);
+        if (!code)
+            throw std::invalid_argument("the text is not UTF-8");
+        const char32_t c = *code;
+        if (isUnspoken(c) || isSmallGlide(c))
             continue;
         if (!isKana(c))
-            throw std::invalid_argument("spoken text holds a character that is not kana: " +
-                                        std::string(kana));
+            throw std::invalid_argument("“" + std::string(kana.substr(start, i - start)) +
+                                        "” is not kana");
         ++morae;
     }
     return morae;

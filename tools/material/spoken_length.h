@@ -4,6 +4,9 @@
 
 namespace hayakuchi {
 
+// A spoken part shorter than this means the speech is missing, not fast.
+inline constexpr double ShortestSpeechSeconds = 0.2;
+
 // Where the speech in a recording starts and ends, in frames: [first, end).
 struct SpokenPart {
     std::size_t first = 0;
