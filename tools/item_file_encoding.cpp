@@ -25,25 +25,20 @@ std::string shellQuoted(const std::string& text) {
     return quoted + "'";
 }
 
-// The first line that holds more than ASCII, cut to a readable length.
-std::string sampleLine(std::string_view text) {
+// The first run of characters beyond ASCII (a word such as 部屋番号), at most 24 of them.
+std::string sampleWord(std::string_view text) {
     std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        const std::string_view line = text.substr(start, end - start);
-        for (unsigned char c : line)
-            if (c >= 0x80) {
-                std::size_t cut = 0;
-                for (int characters = 0; cut < line.size() && characters < 24; ++characters)
-                    if (!nextCodePoint(line, cut))
-                        break;
-                return std::string(line.substr(0, cut));
-            }
-        start = end + 1;
+    while (start < text.size() && static_cast<unsigned char>(text[start]) < 0x80)
+        ++start;
+    std::size_t end = start;
+    for (int characters = 0; end < text.size() && characters < 24; ++characters) {
+        std::size_t next = end;
+        const std::optional<char32_t> code = nextCodePoint(text, next);
+        if (!code || *code < 0x80)
+            break;
+        end = next;
     }
-    return "";
+    return std::string(text.substr(start, end - start));
 }
 
 } // namespace
@@ -88,7 +83,7 @@ std::optional<std::string> utf8ItemFileProblem(std::string_view bytes,
     std::string problem = "the item file is saved in UTF-8, but the drill reads code page 932 "
                           "(Shift-JIS)";
     const std::string sample =
-        sampleLine(bytes.substr(bytes.starts_with(ByteOrderMark) ? ByteOrderMark.size() : 0));
+        sampleWord(bytes.substr(bytes.starts_with(ByteOrderMark) ? ByteOrderMark.size() : 0));
     if (!sample.empty())
         problem += ": “" + sample + "” would show as “" + decodeCp932(sample) + "”";
     return problem + ". Convert it with: " + command +

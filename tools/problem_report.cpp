@@ -80,13 +80,13 @@ std::string summaryLine(std::span<const PositionCheck> checks, const std::filesy
     if (failing == 0 && soundless == 0 && fileProblem.empty())
         return line + "no problems.";
     std::vector<std::string> parts;
-    if (!fileProblem.empty())
-        parts.emplace_back(fileProblem);
     if (failing > 0)
         parts.push_back(counted(failing, "position fails", "positions fail"));
     if (soundless > 0)
         parts.push_back(
             counted(soundless, "position lacks its sound file", "positions lack their sound file"));
+    if (!fileProblem.empty())
+        parts.emplace_back(fileProblem);
     for (std::size_t k = 0; k < parts.size(); ++k)
         line += (k == 0 ? "" : ", ") + parts[k];
     return line + ".";
