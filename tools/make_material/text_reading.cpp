@@ -44,6 +44,18 @@ bool allCharacters(std::string_view text, bool (*test)(char32_t)) {
     return true;
 }
 
+// Characters that stand for sounds: kanji, kana, letters and digits. A symbol made of none of
+// these is not read.
+bool isSoundless(char32_t c) {
+    const bool kanji = (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
+                       c >= 0x20000 || c == U'々' || c == U'〆' || c == U'〇';
+    const bool kana = (c >= 0x3041 && c <= 0x30FF) || (c >= 0xFF66 && c <= 0xFF9F);
+    const bool letterOrDigit = (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') ||
+                               (c >= U'a' && c <= U'z') || (c >= 0xFF10 && c <= 0xFF19) ||
+                               (c >= 0xFF21 && c <= 0xFF3A) || (c >= 0xFF41 && c <= 0xFF5A);
+    return !kanji && !kana && !letterOrDigit;
+}
+
 bool isKanaOrLongMark(char32_t c) {
     return (c >= U'ぁ' && c <= U'ゖ') || (c >= U'ァ' && c <= U'ヺ') || c == U'ー';
 }
@@ -175,10 +187,13 @@ std::string TextReader::readWords(std::string_view text) {
             continue;
         const std::string_view surface(node->surface, node->length);
         const std::vector<std::string_view> fields = featureFields(node->feature);
-        if (fields.size() > PronunciationField && !fields[PronunciationField].empty()) {
+        // Fields the dictionary leaves blank read "*".
+        if (fields.size() > PronunciationField && !fields[PronunciationField].empty() &&
+            fields[PronunciationField] != "*") {
             reading += fields[PronunciationField];
         } else if (allCharacters(surface, isUnspoken) ||
-                   (!fields.empty() && (fields[0] == "補助記号" || fields[0] == "空白"))) {
+                   (!fields.empty() && (fields[0] == "補助記号" || fields[0] == "空白") &&
+                    allCharacters(surface, isSoundless))) {
             // Punctuation and symbols are not read.
         } else if (allCharacters(surface, isKanaOrLongMark)) {
             reading += toKatakana(surface);
