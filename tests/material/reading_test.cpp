@@ -158,10 +158,8 @@ TEST(ItemFile, RatesAreWrittenWithTwoDecimalsAndTheGivenSeparator) {
 // What is written is what the drill splits back, cell for cell.
 TEST(ItemFile, FieldsWithBlanksOrCommasAreQuotedAndReadBackWhole) {
     const std::vector<ItemLine> lines = {
-        {1, "0001", "部屋番号", "0815", 3, "10.42"},
-        {2, "0002", "two words", "286", 1, "7,25"},
-        {3, "0003", "電話, 自宅", "1", 5, "14.00"},
-        {4, "0004", "", "12", 2, "8.00"},
+        {1, "0001", "部屋番号", "0815", 3, "10.42"}, {2, "0002", "two words", "286", 1, "7,25"},
+        {3, "0003", "電話, 自宅", "1", 5, "14.00"},  {4, "0004", "", "12", 2, "8.00"},
         {5, "0005", "tab\there", "3", 2, "8.00"},
     };
     const std::string content = itemFileContent(lines);
@@ -172,8 +170,9 @@ TEST(ItemFile, FieldsWithBlanksOrCommasAreQuotedAndReadBackWhole) {
     for (int row = 0; row < 5; ++row) {
         const ItemLine& line = lines[row];
         const std::string description = line.description.empty() ? " " : line.description;
-        const std::string expected[] = {std::to_string(line.id), line.stem, description,
-                                        line.answer, std::to_string(line.level), line.rate};
+        const std::string expected[] = {
+            std::to_string(line.id),    line.stem, description, line.answer,
+            std::to_string(line.level), line.rate};
         for (int column = 0; column < ColumnCount; ++column)
             EXPECT_EQ(decodeCp932(table.Cell(column, row)), expected[column]) << row << column;
     }

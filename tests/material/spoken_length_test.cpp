@@ -39,9 +39,9 @@ TEST(SpokenLength, TrimsTheSilenceAtBothEnds) {
         {22050, 1, 0.5, 1.0, 0.7, 0.3, 1.0},
         {44100, 2, 0.25, 2.0, 0.0, 0.3, 2.0}, // stereo, no silence at the end
         {16000, 1, 0.0, 0.6, 1.2, 0.05, 0.6},
-        {22050, 1, 0.5, 1.0, 0.5, 0.005, 0},  // quieter than 1% of full scale: silence
-        {22050, 1, 0.5, 0.03, 0.5, 0.3, 0},   // shorter than 50 ms: a click, not speech
-        {22050, 1, 1.0, 0.0, 0.0, 0.0, 0},    // nothing at all
+        {22050, 1, 0.5, 1.0, 0.5, 0.005, 0}, // quieter than 1% of full scale: silence
+        {22050, 1, 0.5, 0.03, 0.5, 0.3, 0},  // shorter than 50 ms: a click, not speech
+        {22050, 1, 1.0, 0.0, 0.0, 0.0, 0},   // nothing at all
     };
     for (const auto& c : cases) {
         const Recording recording =

@@ -368,8 +368,7 @@ TEST_F(Checker, AnItemFileSavedInUtf8IsAProblemWithTheCommandThatConvertsIt) {
         ASSERT_EQ(std::system(("cd / && " + command).c_str()), 0) << command;
         const CheckerRun after = check({"--dump"});
         EXPECT_EQ(after.err, "");
-        EXPECT_NE(linesOf(after.out).front().find("\"部屋番号\""), std::string::npos)
-            << after.out;
+        EXPECT_NE(linesOf(after.out).front().find("\"部屋番号\""), std::string::npos) << after.out;
     }
 }
 

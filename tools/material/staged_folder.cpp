@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -36,14 +37,28 @@ void syncFolder(const fs::path& folder) {
 
 } // namespace
 
-FolderLock::FolderLock(const fs::path& target)
-    : fd_(::open(sibling(target, ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
-    if (fd_ < 0 || ::flock(fd_, LOCK_EX) != 0)
-        throw std::runtime_error("cannot lock " + sibling(target, ".lock").string() + ": " +
-                                 std::strerror(errno));
+FolderLock::FolderLock(const fs::path& target) : file_(sibling(target, ".lock")) {
+    // The file is removed when the lock is let go; a run that waited for it then holds a lock
+    // on a removed file and tries again on the file now there.
+    for (;;) {
+        fd_ = ::open(file_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd_ < 0 || ::flock(fd_, LOCK_EX) != 0) {
+            const int error = errno;
+            if (fd_ >= 0)
+                ::close(fd_);
+            throw std::runtime_error("cannot lock " + file_.string() + ": " + std::strerror(error));
+        }
+        struct stat locked {};
+        struct stat named {};
+        if (::fstat(fd_, &locked) == 0 && ::stat(file_.c_str(), &named) == 0 &&
+            locked.st_ino == named.st_ino && locked.st_dev == named.st_dev)
+            return;
+        ::close(fd_);
+    }
 }
 
 FolderLock::~FolderLock() {
+    ::unlink(file_.c_str());
     ::close(fd_);
 }
 

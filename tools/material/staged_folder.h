@@ -4,8 +4,8 @@
 
 namespace hayakuchi {
 
-// Holds an exclusive lock on a file next to a folder being made for as long as it lives, so
-// that two runs making the same folder take turns.
+// Holds an exclusive lock on a hidden file next to a folder being made for as long as it
+// lives, so that two runs making the same folder take turns; the file goes with the lock.
 class FolderLock {
 public:
     explicit FolderLock(const std::filesystem::path& target);
@@ -14,7 +14,8 @@ public:
     ~FolderLock();
 
 private:
-    int fd_;
+    std::filesystem::path file_;
+    int fd_ = -1;
 };
 
 // A hidden sibling of the folder being made, where it is built; removed again unless it was
