@@ -56,7 +56,7 @@ make_material() {
     "$maker" --force --jobs "$jobs" "$work/sheet.csv" "$work/material" >/dev/null
 }
 sox_alone() {
-    find "$work/recordings" -name "*.$format" -print0 | xargs -0 -P "$jobs" -n 1 sh -c 'sox "$0" -n'
+    find "$work/recordings" -name "*.$format" -print0 | xargs -0 -P "$jobs" -I '{}' sox '{}' -n
 }
 # One uncounted run of each warms the file cache and makes the folder that --force replaces.
 make_material
