@@ -310,7 +310,7 @@ TEST_F(MakeMaterial, CommandLine) {
         {{"a", "b", "c"}, 2, "hayakuchi-make-material: unexpected argument \"c\""},
         {{path("none.csv").string(), path("out").string()},
          1,
-         "hayakuchi-make-material: cannot read the sheet"},
+         "hayakuchi-make-material: cannot read " + path("none.csv").string()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.arguments));

@@ -1,10 +1,8 @@
 #include "tools/make_demo/demo_folder.h"
 
 #include "tools/material/item_file.h"
-#include "tools/material/staged_folder.h"
+#include "tools/material/whole_file.h"
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <vector>
 
@@ -12,13 +10,6 @@ namespace fs = std::filesystem;
 
 namespace hayakuchi {
 namespace {
-
-std::string readSmallFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
 
 fs::path soundFile(const fs::path& folder, const std::string& stem) {
     return folder / recordingPath(stem);
@@ -34,9 +25,14 @@ std::string completionMarkerText(int itemCount) {
 bool isCompleteDemo(const fs::path& folder, int itemCount) {
     std::error_code error;
     const fs::path marker = folder / CompletionMarkerName;
-    if (!fs::is_regular_file(marker, error) ||
-        readSmallFile(marker) != completionMarkerText(itemCount))
+    if (!fs::is_regular_file(marker, error))
         return false;
+    try {
+        if (readWholeFile(marker) != completionMarkerText(itemCount))
+            return false;
+    } catch (const std::runtime_error&) {
+        return false; // an unreadable marker is made again with the rest
+    }
     if (!fs::is_regular_file(folder / ItemListFileName, error))
         return false;
     for (const DemoItem& item : planDemoItems(itemCount))

@@ -11,6 +11,7 @@
 #include "tools/material/speech_level.h"
 #include "tools/material/spoken_length.h"
 #include "tools/material/staged_folder.h"
+#include "tools/material/whole_file.h"
 #include "tools/position_check.h"
 #include "tools/problem_report.h"
 
@@ -18,10 +19,8 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <fstream>
 #include <mutex>
 #include <optional>
-#include <sstream>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -41,13 +40,11 @@ struct PlannedItem {
 };
 
 std::string readSheet(const fs::path& sheet) {
-    std::ifstream in(sheet, std::ios::binary);
-    if (!in)
-        throw MaterialRefused("cannot read the sheet " + sheet.string() + ": " +
-                              std::strerror(errno));
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
+    try {
+        return readWholeFile(sheet);
+    } catch (const std::runtime_error& failure) {
+        throw MaterialRefused(failure.what());
+    }
 }
 
 // Stems 0001 upward, in the sheet's order.
@@ -195,9 +192,7 @@ void checkWritten(const fs::path& staged, const fs::path& target, std::size_t it
     for (int position = 1; position <= static_cast<int>(itemCount); ++position)
         checks.push_back(checkPosition(table, position, staged, decimalSeparator));
     outcome.checkLines = problemLines(checks);
-    std::ifstream in(file, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::optional<std::string> encoding = utf8ItemFileProblem(bytes, file);
+    const std::optional<std::string> encoding = utf8ItemFileProblem(readWholeFile(file), file);
     if (encoding)
         outcome.checkLines.insert(outcome.checkLines.begin(), *encoding);
     outcome.checkSummary = summaryLine(checks, target / ItemListFileName, table.lineCount(),

@@ -1,8 +1,7 @@
 #include "tools/material/recording.h"
 
 #include "tools/material/child_process.h"
-
-#include <fstream>
+#include "tools/material/whole_file.h"
 
 namespace hayakuchi {
 namespace {
@@ -95,12 +94,7 @@ std::string waveFileBytes(const Recording& recording) {
 }
 
 void writeWaveFile(const std::filesystem::path& file, const Recording& recording) {
-    const std::string bytes = waveFileBytes(recording);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out)
-        throw std::runtime_error("cannot write " + file.string());
+    writeWholeFile(file, waveFileBytes(recording));
 }
 
 } // namespace hayakuchi

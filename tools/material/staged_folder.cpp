@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <sys/file.h>
@@ -97,14 +96,6 @@ void StagedFolder::publish() {
         fs::rename(path_, target_);
         published_ = true;
     }
-}
-
-void writeWholeFile(const fs::path& file, std::string_view bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out)
-        throw std::runtime_error("cannot write " + file.string());
 }
 
 } // namespace hayakuchi

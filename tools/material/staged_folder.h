@@ -40,7 +40,4 @@ private:
     bool published_ = false;
 };
 
-// Writes a whole file; throws std::runtime_error when it cannot.
-void writeWholeFile(const std::filesystem::path& file, std::string_view bytes);
-
 } // namespace hayakuchi
