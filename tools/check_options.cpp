@@ -61,7 +61,8 @@ file )" + std::string(ItemListFileName) +
            R"(. Each position 1-400 is
 played next and then revealed, as the drill would do it; every problem is reported
 with the position first and the text the drill's error box would show. Runs of
-positions with the same problem are folded into one line.
+positions with the same problem are folded into one line. An item-list file saved
+in UTF-8 instead of code page 932 is reported as a problem too.
 
 Options:
   --dump                  print one JSON object per position (JSON Lines) instead:

@@ -2,6 +2,7 @@
 // the drill reads: rates measured, levels set, sound files numbered, the item file written.
 
 #include "core/item_table.h"
+#include "core/material_layout.h"
 #include "core/version.h"
 #include "tools/make_material/material_maker.h"
 #include "tools/make_material/material_report.h"
@@ -24,8 +25,9 @@ constexpr int ExitProblems = 1;
 constexpr int ExitUsage = 2;
 constexpr int ExitStopped = 130;
 
-constexpr std::string_view Usage =
-    R"(Usage: hayakuchi-make-material [--force] [--decimal-separator C] SHEET FOLDER
+std::string usage() {
+    using hayakuchi::ItemListFileName, hayakuchi::SoundFolderName;
+    return R"(Usage: hayakuchi-make-material [--force] [--decimal-separator C] SHEET FOLDER
 
 Makes drill material in FOLDER from SHEET, a spreadsheet saved as "CSV UTF-8" whose
 first line names its columns:
@@ -37,8 +39,9 @@ first line names its columns:
   description  shown in the drill's table
   level        1-5, instead of the level from the speech rate
 One row per item, at most 400. Each recording's speech rate is its morae divided by its
-length with the silence at both ends trimmed. FOLDER gets kopa0605t_src.txt and
-kopa0605/t0001.wav, t0002.wav, ... in the sheet's order, and is checked as
+length with the silence at both ends trimmed. FOLDER gets )" +
+           std::string(ItemListFileName) + " and\n" + std::string(SoundFolderName) +
+           R"(/t0001.wav, t0002.wav, ... in the sheet's order, and is checked as
 hayakuchi-check would. With any problem nothing is written.
 
 Options:
@@ -52,6 +55,7 @@ Options:
 Exit status: 0 made, 1 problems (nothing written), 2 wrong command line,
 130 stopped (nothing written).
 )";
+}
 
 int usageError(const std::string& message) {
     std::cerr << "hayakuchi-make-material: " << message
@@ -92,7 +96,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--help" || argument == "-h") {
-            std::cout << Usage;
+            std::cout << usage();
             return ExitMade;
         }
         if (argument == "--version") {
