@@ -292,6 +292,25 @@ TEST_F(MakeMaterial, AnExistingFolderIsReplacedOnlyWithForceAndOnlyWhenTheNewOne
     EXPECT_TRUE(hiddenLeftovers().empty());
 }
 
+TEST_F(MakeMaterial, StoppedWhileWorkingLeavesNothing) {
+    speak("good.wav", "はい", 175);
+    std::string sheet = "recording,answer,reading\n";
+    for (int i = 0; i < 200; ++i)
+        sheet += "good.wav,1,はい\n";
+    writeFile(path("sheet.csv"), sheet);
+    // Stopped as soon as the folder is being made beside its place.
+    const ProgramResult run = runProgram(
+        {"bash", "-c",
+         "cd \"$1\" || exit; \"$0\" --jobs 1 sheet.csv out & pid=$!; "
+         "until compgen -G '.out.partial-*' >/dev/null; do sleep 0.01; done; "
+         "kill -TERM $pid; wait $pid; echo \"status $?\"",
+         MakeMaterialProgram, scratch_.path().string()});
+    EXPECT_NE(run.output.find("stopped; nothing was written"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("status 130"), std::string::npos) << run.output;
+    EXPECT_FALSE(fs::exists(path("out")));
+    EXPECT_TRUE(hiddenLeftovers().empty());
+}
+
 TEST_F(MakeMaterial, CommandLine) {
     const struct {
         std::vector<std::string> arguments;
