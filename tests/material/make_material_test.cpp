@@ -249,7 +249,8 @@ TEST_F(MakeMaterial, EveryBadInputIsReportedWithLineAndColumnAndNothingIsWritten
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const ProgramResult run = make(c.sheet);
+        const ProgramResult run = make(c.sheet, {}, "new/term/out");
+        EXPECT_FALSE(fs::exists(path("new"))); // not even the folders that were to hold it
         EXPECT_EQ(run.exitStatus, 1);
         for (const std::string& line : c.lines)
             EXPECT_NE(run.errors.find(line), std::string::npos) << line << "\n" << run.errors;
@@ -299,12 +300,12 @@ TEST_F(MakeMaterial, StoppedWhileWorkingLeavesNothing) {
         sheet += "good.wav,1,はい\n";
     writeFile(path("sheet.csv"), sheet);
     // Stopped as soon as the folder is being made beside its place.
-    const ProgramResult run = runProgram(
-        {"bash", "-c",
-         "cd \"$1\" || exit; \"$0\" --jobs 1 sheet.csv out & pid=$!; "
-         "until compgen -G '.out.partial-*' >/dev/null; do sleep 0.01; done; "
-         "kill -TERM $pid; wait $pid; echo \"status $?\"",
-         MakeMaterialProgram, scratch_.path().string()});
+    const ProgramResult run =
+        runProgram({"bash", "-c",
+                    "cd \"$1\" || exit; \"$0\" --jobs 1 sheet.csv out & pid=$!; "
+                    "until compgen -G '.out.partial-*' >/dev/null; do sleep 0.01; done; "
+                    "kill -TERM $pid; wait $pid; echo \"status $?\"",
+                    MakeMaterialProgram, scratch_.path().string()});
     EXPECT_NE(run.output.find("stopped; nothing was written"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("status 130"), std::string::npos) << run.output;
     EXPECT_FALSE(fs::exists(path("out")));

@@ -179,6 +179,30 @@ void measureRecording(const MaterialSheet& sheet, PlannedItem& item, const fs::p
     writeWaveFile(wave, recording);
 }
 
+// The folders made to hold the material folder, removed again (when still empty) unless the
+// material was put in place: a run that writes nothing leaves no empty folders behind.
+class ParentFolders {
+public:
+    explicit ParentFolders(const fs::path& folder) {
+        for (fs::path missing = folder; !fs::exists(missing); missing = missing.parent_path())
+            made_.push_back(missing);
+        fs::create_directories(folder);
+    }
+    ParentFolders(const ParentFolders&) = delete;
+    ParentFolders& operator=(const ParentFolders&) = delete;
+    ~ParentFolders() {
+        std::error_code ignored;
+        if (!kept_)
+            for (const fs::path& folder : made_)
+                fs::remove(folder, ignored); // deepest first; fails on anything not empty
+    }
+    void keep() { kept_ = true; }
+
+private:
+    std::vector<fs::path> made_;
+    bool kept_ = false;
+};
+
 bool lineOrder(const SheetProblem& a, const SheetProblem& b) {
     return a.line != b.line ? a.line < b.line : a.column < b.column;
 }
@@ -229,7 +253,7 @@ MaterialOutcome makeMaterial(const MaterialRequest& request, const MaterialProgr
     if (sheet.rows.empty() && sheet.problems.empty())
         outcome.problems.push_back({1, 0, "", "the sheet has no rows below its first line"});
 
-    fs::create_directories(target.parent_path());
+    ParentFolders parents(target.parent_path());
     FolderLock lock(target);
     StagedFolder staged(target);
     const fs::path sounds = staged.path() / SoundFolderName;
@@ -278,6 +302,7 @@ MaterialOutcome makeMaterial(const MaterialRequest& request, const MaterialProgr
     // Another run may have made the folder meanwhile; it is not replaced unasked either.
     refuseExisting(target, request);
     staged.publish();
+    parents.keep();
     outcome.made = true;
     return outcome;
 }
