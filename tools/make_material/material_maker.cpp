@@ -21,6 +21,7 @@
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -36,7 +37,6 @@ struct PlannedItem {
     int morae = 0;
     std::optional<int> level; // from the sheet's level column
     double spokenSeconds = 0;
-    bool usable = true; // no problem so far
 };
 
 std::string readSheet(const fs::path& sheet) {
@@ -45,12 +45,6 @@ std::string readSheet(const fs::path& sheet) {
     } catch (const std::runtime_error& failure) {
         throw MaterialRefused(failure.what());
     }
-}
-
-// Stems 0001 upward, in the sheet's order.
-std::string stemOf(std::size_t index) {
-    std::string stem = std::to_string(index + 1);
-    return std::string(4 - std::min<std::size_t>(4, stem.size()), '0') + stem;
 }
 
 // True when `inner` is `outer` or lies inside it (both absolute and normal).
@@ -94,7 +88,6 @@ void checkRowFields(const MaterialSheet& sheet, PlannedItem& item,
     const SheetRow& row = *item.row;
     const auto problem = [&](SheetColumn column, std::string reason) {
         problems.push_back(sheet.problemAt(row, column, std::move(reason)));
-        item.usable = false;
     };
 
     if (row[SheetColumn::Recording].empty())
@@ -155,7 +148,6 @@ void measureRecording(const MaterialSheet& sheet, PlannedItem& item, const fs::p
     const auto problem = [&](std::string reason) {
         std::lock_guard lock(problemsLock);
         problems.push_back(sheet.problemAt(*item.row, SheetColumn::Recording, std::move(reason)));
-        item.usable = false;
     };
     const std::string& named = (*item.row)[SheetColumn::Recording];
     std::error_code error;
@@ -223,6 +215,44 @@ void checkWritten(const fs::path& staged, const fs::path& target, std::size_t it
                                        decimalSeparator, encoding ? "the file is in UTF-8" : "");
 }
 
+// Every row checked and read, each problem noted; refused when the folder to make would
+// hold one of the recordings.
+std::vector<PlannedItem> planItems(const MaterialSheet& sheet, const fs::path& sheetPath,
+                                   const fs::path& target, const MaterialRequest& request,
+                                   std::vector<SheetProblem>& problems) {
+    std::vector<PlannedItem> items(sheet.rows.size());
+    std::optional<TextReader> reader; // opened once, for the first row without a reading
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        PlannedItem& item = items[i];
+        item.row = &sheet.rows[i];
+        const std::string& named = (*item.row)[SheetColumn::Recording];
+        item.recording = resolved(sheetPath.parent_path() / named);
+        checkRowFields(sheet, item, reader, request.dictionary, problems);
+        // The teacher's own files are only read: the folder made may not hold them.
+        if (!named.empty() && isWithin(item.recording, target))
+            throw MaterialRefused("the material folder " + request.folder.string() +
+                                  " would replace the recording " + item.recording.string() +
+                                  "; name a folder that holds none of the recordings");
+    }
+    return items;
+}
+
+// The items as the table shows them, with their rates written and levels set.
+std::vector<MadeItem> madeItems(std::span<const PlannedItem> items, char decimalSeparator) {
+    std::vector<MadeItem> made;
+    for (const PlannedItem& item : items) {
+        const double rate = item.morae / item.spokenSeconds;
+        // The level follows the rate as written, so that the file and the table agree.
+        const std::string written = formatRate(rate);
+        double writtenRate = 0;
+        std::from_chars(written.data(), written.data() + written.size(), writtenRate);
+        made.push_back({item.row->line, (*item.row)[SheetColumn::Answer], item.reading, item.morae,
+                        item.spokenSeconds, formatRate(rate, decimalSeparator),
+                        item.level.value_or(levelForRate(writtenRate))});
+    }
+    return made;
+}
+
 } // namespace
 
 MaterialOutcome makeMaterial(const MaterialRequest& request, const MaterialProgress& progress) {
@@ -233,19 +263,7 @@ MaterialOutcome makeMaterial(const MaterialRequest& request, const MaterialProgr
 
     MaterialOutcome outcome;
     outcome.problems = sheet.problems;
-    std::vector<PlannedItem> items(sheet.rows.size());
-    std::optional<TextReader> reader;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        PlannedItem& item = items[i];
-        item.row = &sheet.rows[i];
-        item.recording = resolved(sheetPath.parent_path() / (*item.row)[SheetColumn::Recording]);
-        checkRowFields(sheet, item, reader, request.dictionary, outcome.problems);
-        // The teacher's own files are only read: the folder made may not hold them.
-        if (isWithin(item.recording, target) && !(*item.row)[SheetColumn::Recording].empty())
-            throw MaterialRefused("the material folder " + request.folder.string() +
-                                  " would replace the recording " + item.recording.string() +
-                                  "; name a folder that holds none of the recordings");
-    }
+    std::vector<PlannedItem> items = planItems(sheet, sheetPath, target, request, outcome.problems);
     if (isWithin(sheetPath, target))
         throw MaterialRefused("the material folder " + request.folder.string() +
                               " would replace the sheet " + sheetPath.string() +
@@ -264,7 +282,8 @@ MaterialOutcome makeMaterial(const MaterialRequest& request, const MaterialProgr
         items.size(), request.jobs, request.stop,
         [&](std::size_t i) {
             if (!(*items[i].row)[SheetColumn::Recording].empty())
-                measureRecording(sheet, items[i], sounds / recordingFileName(stemOf(i)),
+                measureRecording(sheet, items[i],
+                                 sounds / recordingFileName(itemStem(static_cast<int>(i + 1))),
                                  outcome.problems, problemsLock);
         },
         progress);
@@ -274,24 +293,12 @@ MaterialOutcome makeMaterial(const MaterialRequest& request, const MaterialProgr
     if (!outcome.problems.empty())
         return outcome;
 
+    outcome.items = madeItems(items, request.decimalSeparator);
     std::vector<ItemLine> lines;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const PlannedItem& item = items[i];
-        const SheetRow& row = *item.row;
-        MadeItem made{row.line,   row[SheetColumn::Answer], item.reading,
-                      item.morae, item.spokenSeconds,       "",
-                      0};
-        const double rate = item.morae / item.spokenSeconds;
-        // The level follows the rate as written, so that the file and the table agree.
-        const std::string written = formatRate(rate);
-        double writtenRate = 0;
-        std::from_chars(written.data(), written.data() + written.size(), writtenRate);
-        made.level = item.level.value_or(levelForRate(writtenRate));
-        made.rate = formatRate(rate, request.decimalSeparator);
-        lines.push_back({static_cast<int>(i + 1), stemOf(i), row[SheetColumn::Description],
-                         made.answer, made.level, made.rate});
-        outcome.items.push_back(std::move(made));
-    }
+    for (std::size_t i = 0; i < items.size(); ++i)
+        lines.push_back({static_cast<int>(i + 1), itemStem(static_cast<int>(i + 1)),
+                         (*items[i].row)[SheetColumn::Description], outcome.items[i].answer,
+                         outcome.items[i].level, outcome.items[i].rate});
     writeWholeFile(staged.path() / ItemListFileName, itemFileContent(lines));
 
     checkWritten(staged.path(), target, items.size(), request.decimalSeparator, outcome);

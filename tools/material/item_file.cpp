@@ -22,6 +22,11 @@ bool isBlank(char c) {
 
 } // namespace
 
+std::string itemStem(int id) {
+    std::string stem = std::to_string(id);
+    return std::string(4 - std::min<std::size_t>(4, stem.size()), '0') + stem;
+}
+
 std::string formatRate(double rate, char decimalSeparator) {
     std::array<char, 32> text{};
     const auto [end, error] =

@@ -24,6 +24,9 @@ public:
     using std::invalid_argument::invalid_argument;
 };
 
+// The stem the material makers give the id-th item (from 1): 0001, 0002, … 0400.
+std::string itemStem(int id);
+
 // The rate as written in the item file: two decimals, with the given decimal separator.
 std::string formatRate(double rate, char decimalSeparator = '.');
 
