@@ -53,15 +53,17 @@ seconds=$(soxi -D "$work/recordings/r1.$format")
 
 now() { date +%s.%N; }
 make_material() {
-    "$maker" --force --jobs "$jobs" "$work/sheet.csv" "$work/material" >/dev/null
+    "$maker" --jobs "$jobs" "$work/sheet.csv" "$work/material" >/dev/null
 }
 sox_alone() {
     find "$work/recordings" -name "*.$format" -print0 | xargs -0 -P "$jobs" -I '{}' sox '{}' -n
 }
-# One uncounted run of each warms the file cache and makes the folder that --force replaces.
+# One uncounted run of each warms the file cache. Each run makes a new folder: removing the
+# last one's 400 files is not part of making them.
 make_material
 sox_alone
 for i in $(seq "$runs"); do
+    rm -rf "$work/material"
     start=$(now); make_material; end=$(now)
     echo "$start $end" | awk '{ print $2 - $1 }' >>"$work/maker"
     start=$(now); sox_alone; end=$(now)

@@ -3,6 +3,9 @@
 #include "tools/material/child_process.h"
 #include "tools/material/whole_file.h"
 
+#include <bit>
+#include <cstring>
+
 namespace hayakuchi {
 namespace {
 
@@ -50,9 +53,12 @@ Recording recordingFromWave(std::string_view bytes) {
             const std::size_t frameBytes = 2 * static_cast<std::size_t>(recording.channels);
             const std::size_t length = (bytes.size() - body) / frameBytes * frameBytes;
             recording.samples.resize(length / 2);
-            for (std::size_t k = 0; k < recording.samples.size(); ++k)
-                recording.samples[k] =
-                    static_cast<std::int16_t>(readLittle(bytes, body + 2 * k, 2));
+            if constexpr (std::endian::native == std::endian::little)
+                std::memcpy(recording.samples.data(), bytes.data() + body, length);
+            else
+                for (std::size_t k = 0; k < recording.samples.size(); ++k)
+                    recording.samples[k] =
+                        static_cast<std::int16_t>(readLittle(bytes, body + 2 * k, 2));
             return recording;
         }
         if (size > bytes.size() - body)
@@ -63,10 +69,12 @@ Recording recordingFromWave(std::string_view bytes) {
 }
 
 Recording decodeRecording(const std::filesystem::path& file) {
-    // "--" keeps a file name that starts with "-" from being read as an option.
-    const ProgramResult result = runProgram(
-        {"sox", "-V1", "--", file.string(), "-t", "wav", "-e", "signed-integer", "-b", "16", "-"},
-        ErrorOutput::Apart);
+    // "--" keeps a file name that starts with "-" from being read as an option; a large buffer
+    // passes the sound through the pipe in few reads.
+    const ProgramResult result =
+        runProgram({"sox", "-V1", "--buffer", "131072", "--", file.string(), "-t", "wav", "-e",
+                    "signed-integer", "-b", "16", "-"},
+                   ErrorOutput::Apart);
     if (result.exitStatus != 0)
         throw UnreadableRecording(soxReason(result.errors));
     return recordingFromWave(result.output);
@@ -87,9 +95,13 @@ std::string waveFileBytes(const Recording& recording) {
     appendLittle(bytes, 16, 2);
     bytes += "data";
     appendLittle(bytes, dataSize, 4);
-    bytes.reserve(bytes.size() + dataSize);
-    for (std::int16_t sample : recording.samples)
-        appendLittle(bytes, static_cast<std::uint16_t>(sample), 2);
+    if constexpr (std::endian::native == std::endian::little) {
+        bytes.append(reinterpret_cast<const char*>(recording.samples.data()), dataSize);
+    } else {
+        bytes.reserve(bytes.size() + dataSize);
+        for (std::int16_t sample : recording.samples)
+            appendLittle(bytes, static_cast<std::uint16_t>(sample), 2);
+    }
     return bytes;
 }
 
