@@ -2,6 +2,7 @@
 
 #include "core/conversions.h"
 #include "core/cp932.h"
+#include "core/material_layout.h"
 
 namespace hayakuchi {
 
@@ -14,7 +15,7 @@ std::string DifficultyStars(int level) {
 }
 
 std::string soundPath(std::string_view stem) {
-    return "kopa0605/t" + decodeCp932(stem) + ".wav";
+    return recordingPath(decodeCp932(stem));
 }
 
 void playNext(const ItemTable& table, DrillState& state, DrillView& view, char decimalSeparator) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/material_layout.h"
+
 #include <array>
 #include <filesystem>
 #include <string>
@@ -11,7 +13,6 @@ namespace hayakuchi {
 // Positions 1..ItemCount reach rows 0..ItemCount-1; later lines of the file play no part.
 inline constexpr int ItemCount = 400;
 inline constexpr int ColumnCount = 6;
-inline constexpr std::string_view ItemListFileName = "kopa0605t_src.txt";
 
 // The item list as read from its file: six cells of raw code page 932 bytes per row, row r
 // holding the file's line r + 1. Cells the file did not fill read as empty.
@@ -32,7 +33,7 @@ public:
     // opened or read. Only the part up to the ItemCount-th line is read.
     static ItemTable load(const std::filesystem::path& file);
 
-    // Reads "kopa0605t_src.txt" from the current directory.
+    // Reads the item-list file (ItemListFileName) from the current directory.
     static ItemTable loadFromCurrentDirectory();
 
 private:

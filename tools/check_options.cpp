@@ -1,6 +1,7 @@
 #include "tools/check_options.h"
 
 #include "core/conversions.h"
+#include "core/material_layout.h"
 
 #include <QLocale>
 #include <clocale>
@@ -57,10 +58,13 @@ std::string checkUsage() {
     return R"(Usage: hayakuchi-check [--dump] [--decimal-separator C] [DIR]
 
 Checks the drill's material in DIR (default: the current directory): the item-list
-file kopa0605t_src.txt and the sound files in DIR/kopa0605. Each position 1-400 is
+file )" + std::string(ItemListFileName) +
+           " and the sound files in DIR/" + std::string(SoundFolderName) +
+           R"(. Each position 1-400 is
 played next and then revealed, as the drill would do it; every problem is reported
 with the position first and the text the drill's error box would show. Runs of
-positions with the same problem are folded into one line.
+positions with the same problem are folded into one line. An item-list file saved
+in UTF-8 instead of code page 932 is reported as a problem too.
 
 Options:
   --dump                  print one JSON object per position (JSON Lines) instead:

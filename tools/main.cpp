@@ -6,6 +6,7 @@
 #include "core/item_table.h"
 #include "core/version.h"
 #include "tools/check_options.h"
+#include "tools/item_file_encoding.h"
 #include "tools/json_lines.h"
 #include "tools/position_check.h"
 #include "tools/problem_report.h"
@@ -13,6 +14,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -39,6 +42,15 @@ std::filesystem::path resolvedFolder(const std::filesystem::path& folder) {
     return resolved;
 }
 
+// The item file's first bytes, enough to tell UTF-8 from code page 932, checked for UTF-8.
+std::optional<std::string> utf8ProblemOf(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string start(64 * 1024, '\0');
+    in.read(start.data(), static_cast<std::streamsize>(start.size()));
+    start.resize(static_cast<std::size_t>(in.gcount()));
+    return utf8ItemFileProblem(start, file);
+}
+
 int runCheck(const CheckOptions& options, char decimalSeparator) {
     const std::filesystem::path folder = resolvedFolder(options.folder);
     const std::filesystem::path file = folder / ItemListFileName;
@@ -50,18 +62,25 @@ int runCheck(const CheckOptions& options, char decimalSeparator) {
         return ExitCannotCheck;
     }
 
+    const std::optional<std::string> encodingProblem = utf8ProblemOf(file);
     const std::vector<PositionCheck> checks = checkAllPositions(table, folder, decimalSeparator);
     if (options.dump) {
+        if (encodingProblem)
+            write(stderr, file.string() + ": " + *encodingProblem + "\n");
         for (const PositionCheck& check : checks)
             write(stdout, jsonLine(check) + "\n");
     } else {
+        if (encodingProblem)
+            write(stdout, file.filename().string() + ": " + *encodingProblem + "\n");
         for (const std::string& line : problemLines(checks))
             write(stdout, line + "\n");
-        write(stdout, summaryLine(checks, file, table.lineCount(), decimalSeparator) + "\n");
+        write(stdout, summaryLine(checks, file, table.lineCount(), decimalSeparator,
+                                  encodingProblem ? "the file is in UTF-8" : "") +
+                          "\n");
     }
     const bool problems = std::any_of(checks.begin(), checks.end(),
                                       [](const PositionCheck& c) { return c.hasProblem(); });
-    return problems ? ExitProblems : ExitClean;
+    return problems || encodingProblem ? ExitProblems : ExitClean;
 }
 
 } // namespace

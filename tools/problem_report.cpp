@@ -68,7 +68,7 @@ std::vector<std::string> problemLines(std::span<const PositionCheck> checks) {
 }
 
 std::string summaryLine(std::span<const PositionCheck> checks, const std::filesystem::path& file,
-                        int lineCount, char decimalSeparator) {
+                        int lineCount, char decimalSeparator, std::string_view fileProblem) {
     const auto failing = static_cast<std::size_t>(
         std::count_if(checks.begin(), checks.end(), [](const auto& c) { return c.error; }));
     const auto soundless = static_cast<std::size_t>(std::count_if(
@@ -77,7 +77,7 @@ std::string summaryLine(std::span<const PositionCheck> checks, const std::filesy
     std::string line = "Checked " + counted(checks.size(), "position", "positions") + " of " +
                        file.string() + " (" + counted(lineCount, "line", "lines") +
                        " read, decimal separator \"" + decimalSeparator + "\"): ";
-    if (failing == 0 && soundless == 0)
+    if (failing == 0 && soundless == 0 && fileProblem.empty())
         return line + "no problems.";
     std::vector<std::string> parts;
     if (failing > 0)
@@ -85,9 +85,10 @@ std::string summaryLine(std::span<const PositionCheck> checks, const std::filesy
     if (soundless > 0)
         parts.push_back(
             counted(soundless, "position lacks its sound file", "positions lack their sound file"));
-    line += parts[0];
-    if (parts.size() > 1)
-        line += ", " + parts[1];
+    if (!fileProblem.empty())
+        parts.emplace_back(fileProblem);
+    for (std::size_t k = 0; k < parts.size(); ++k)
+        line += (k == 0 ? "" : ", ") + parts[k];
     return line + ".";
 }
 

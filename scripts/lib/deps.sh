@@ -5,6 +5,7 @@ hk_packages_build=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libsdl2-dev libasound2-dev
+    libmecab-dev
     fonts-ipafont-gothic
     imagemagick
 )
@@ -14,10 +15,14 @@ hk_packages_test=(
     pulseaudio pulseaudio-utils
     xvfb xdotool x11-utils libx11-dev imagemagick
     sox espeak-ng desktop-file-utils man-db
+    libsox-fmt-all unidic-mecab
 )
 # Making the Debian package (scripts/package) and checking it.
 hk_packages_package=(dpkg-dev file lintian appstream desktop-file-utils)
 hk_packages_demo=(sox espeak-ng pulseaudio-utils)
+# The material maker: sox and its formats read the teachers' recordings (FLAC, Ogg, MP3), and
+# MeCab's UniDic dictionary reads their texts.
+hk_packages_material=(sox libsox-fmt-all unidic-mecab)
 # The private X and sound servers the benchmarks start (scripts/lib/services.sh).
 hk_packages_servers=(xvfb x11-utils pulseaudio pulseaudio-utils)
 

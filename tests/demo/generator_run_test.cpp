@@ -4,9 +4,9 @@
 #include "core/cp932.h"
 #include "core/item_table.h"
 #include "core/version.h"
-#include "tools/make_demo/child_process.h"
 #include "tools/make_demo/demo_generator.h"
 #include "tools/make_demo/demo_items.h"
+#include "tools/material/child_process.h"
 
 #include <algorithm>
 #include <cmath>
@@ -192,12 +192,12 @@ TEST(MakeDemo, KeepsACompleteFolderAndRebuildsABrokenOne) {
         EXPECT_NE(rebuilt.output.find("Made 4 demo items"), std::string::npos) << rebuilt.output;
         EXPECT_TRUE(fs::is_regular_file(demo / "kopa0605" / "t0003.wav"));
     }
-    // Only the demo and its lock remain: no partial or set-aside folders.
+    // Only the demo remains: no lock, partial or set-aside folders.
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(work.path()))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{".demo.lock", "demo"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"demo"}));
 }
 
 TEST(MakeDemo, FailsClearlyAndLeavesNothingWhenTheSpeakerIsMissing) {
@@ -221,8 +221,7 @@ TEST(MakeDemo, StoppedBeforeTheEndLeavesNoFolder) {
     request.itemCount = 2;
     request.stop = stop.get_token();
     EXPECT_THROW(makeDemo(request, [](int, int) {}), DemoCancelled);
-    for (const auto& entry : fs::directory_iterator(work.path()))
-        EXPECT_EQ(entry.path().filename().string(), ".demo.lock");
+    EXPECT_TRUE(fs::is_empty(work.path()));
 }
 
 TEST(MakeDemo, RejectsBadArguments) {

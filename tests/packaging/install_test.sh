@@ -12,7 +12,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
-programs=(hayakuchi-check hayakuchi-make-demo hayakuchi-launch)
+programs=(hayakuchi-check hayakuchi-make-demo hayakuchi-make-material hayakuchi-launch)
 [ "$expect_program" = 1 ] && programs+=(hayakuchi)
 for program in "${programs[@]}"; do
     [ -x "$prefix/bin/$program" ] || fail "bin/$program not installed"

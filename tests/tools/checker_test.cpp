@@ -325,6 +325,54 @@ TEST_F(Checker, RatesAreReadWithTheLocalesOrTheGivenSeparator) {
     EXPECT_NE(report.out.find("decimal separator \",\""), std::string::npos) << report.out;
 }
 
+TEST_F(Checker, AnItemFileSavedInUtf8IsAProblemWithTheCommandThatConvertsIt) {
+    const std::string utf8Line = "1,0001,部屋番号,356,3,10.42\r\n";
+    const std::string byteOrderMark = "\xEF\xBB\xBF";
+    // ﾂｱ (half-width katakana, bytes C2 B1) is also the UTF-8 form of ±: well-formed UTF-8 by
+    // accident, and still code page 932 text.
+    const std::string accidentalUtf8 = "1,0001,\xC2\xB1\xC2\xB1,356,3,10.42\r\n";
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool flagged;
+    } cases[] = {
+        {"UTF-8", utf8Line, true},
+        {"UTF-8 with a byte-order mark", byteOrderMark + utf8Line, true},
+        {"code page 932", hayakuchi::encodeCp932(utf8Line), false},
+        {"code page 932 that is well-formed UTF-8", accidentalUtf8, false},
+        {"ASCII", "1,0001,room,356,3,10.42\r\n", false},
+    };
+    addSound("0001");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeItems(c.bytes);
+        const CheckerRun run = check({});
+        const std::size_t at = run.out.find("the item file is saved in UTF-8");
+        EXPECT_EQ(at != std::string::npos, c.flagged) << run.out;
+        if (!c.flagged) {
+            EXPECT_EQ(linesOf(run.out).front(), "2–400: '' は整数ではありません.");
+            continue;
+        }
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(run.out.starts_with("kopa0605t_src.txt: ")) << run.out;
+        EXPECT_NE(run.out.find("“部屋番号” would show as “驛ｨ螻狗分蜿ｷ”"), std::string::npos);
+        EXPECT_NE(run.out.find("hayakuchi-make-material"), std::string::npos);
+        EXPECT_NE(run.out.find("the file is in UTF-8."), std::string::npos);
+        const CheckerRun dump = check({"--dump"});
+        EXPECT_EQ(dump.status, 1);
+        EXPECT_NE(dump.err.find("the item file is saved in UTF-8"), std::string::npos);
+
+        // The command given converts the file so that the drill reads what was meant.
+        const std::string intro = "Convert it with: ";
+        const std::size_t start = run.out.find(intro) + intro.size();
+        const std::string command = run.out.substr(start, run.out.find(" — or", start) - start);
+        ASSERT_EQ(std::system(("cd / && " + command).c_str()), 0) << command;
+        const CheckerRun after = check({"--dump"});
+        EXPECT_EQ(after.err, "");
+        EXPECT_NE(linesOf(after.out).front().find("\"部屋番号\""), std::string::npos) << after.out;
+    }
+}
+
 TEST_F(Checker, CommandLine) {
     writeItems("a,0001,b,1,3,7.5\n");
     struct Case {

@@ -1,8 +1,10 @@
 #include "tools/make_demo/demo_items.h"
 
-#include "tools/make_demo/kana_number.h"
+#include "tools/material/item_file.h"
+#include "tools/material/kana_number.h"
 
 #include <array>
+#include <cstdio>
 #include <random>
 #include <string_view>
 
@@ -41,11 +43,6 @@ int pick(std::mt19937& random, int low, int high) {
     return low + static_cast<int>(random() % static_cast<std::uint32_t>(high - low + 1));
 }
 
-std::string fourDigitStem(int id) {
-    std::string stem = std::to_string(id);
-    return std::string(4 - std::min<std::size_t>(4, stem.size()), '0') + stem;
-}
-
 } // namespace
 
 std::vector<DemoItem> planDemoItems(int count, std::uint32_t seed) {
@@ -57,10 +54,12 @@ std::vector<DemoItem> planDemoItems(int count, std::uint32_t seed) {
         const int number = pick(random, form.low, form.high);
         DemoItem item;
         item.id = id;
-        item.stem = fourDigitStem(id);
+        item.stem = itemStem(id);
         std::string reading;
         if (form.digitByDigit) {
-            item.answer = fourDigitStem(number);
+            char digits[8];
+            std::snprintf(digits, sizeof digits, "%04d", number); // the last four of a number
+            item.answer = digits;
             reading = digitReading(item.answer);
         } else {
             item.answer = std::to_string(number);
@@ -75,15 +74,6 @@ std::vector<DemoItem> planDemoItems(int count, std::uint32_t seed) {
         items.push_back(std::move(item));
     }
     return items;
-}
-
-int levelForRate(double moraePerSecond) {
-    constexpr std::array<double, 4> lowestOfLevel = {7.5, 9.5, 11.5, 13.5}; // levels 2..5
-    int level = 1;
-    for (double threshold : lowestOfLevel)
-        if (moraePerSecond >= threshold)
-            ++level;
-    return level;
 }
 
 } // namespace hayakuchi

@@ -24,7 +24,4 @@ inline constexpr std::uint32_t DemoSeed = 605;
 // same items, and a shorter plan is the start of a longer one.
 std::vector<DemoItem> planDemoItems(int count, std::uint32_t seed = DemoSeed);
 
-// Difficulty 1..5 from the measured speech rate in morae per second.
-int levelForRate(double moraePerSecond);
-
 } // namespace hayakuchi

@@ -3,8 +3,6 @@
 #include "tools/make_demo/demo_items.h"
 
 #include <filesystem>
-#include <optional>
-#include <string_view>
 
 namespace hayakuchi {
 
@@ -17,15 +15,8 @@ struct RecordedItem {
     int level = 0;
 };
 
-// Speaks the item into a wave file with espeak-ng and measures it with sox. Throws
-// std::runtime_error when either program fails or no speech is heard.
+// Speaks the item into a wave file with espeak-ng and measures its spoken length. Throws
+// std::runtime_error when a program fails or no speech is heard.
 RecordedItem recordItem(const DemoItem& item, const std::filesystem::path& wave);
-
-// The voiced length in seconds of a wave file: sox trims silence below 1% of full scale
-// from both ends and reports the length of what is left.
-double measureVoicedSeconds(const std::filesystem::path& wave);
-
-// Reads the "Length (seconds):" figure of sox's stat effect; nothing when it is missing.
-std::optional<double> soxStatLength(std::string_view soxOutput);
 
 } // namespace hayakuchi

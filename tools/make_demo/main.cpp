@@ -1,6 +1,7 @@
 // hayakuchi-make-demo: speaks demo material for the drill with espeak-ng and measures it with sox.
 
 #include "core/item_table.h"
+#include "core/material_layout.h"
 #include "core/version.h"
 #include "tools/make_demo/demo_generator.h"
 #include "tools/make_demo/demo_progress_window.h"
@@ -17,18 +18,23 @@
 
 namespace {
 
-constexpr std::string_view usage =
-    "usage: hayakuchi-make-demo [--items N] [--jobs N] [--force] [--progress-window] FOLDER\n"
-    "Writes demo material (kopa0605t_src.txt and kopa0605/) into FOLDER, unless a complete\n"
-    "demo is already there.\n"
-    "  --items N  speak only the first N items (1..400; default 400), for a quick try\n"
-    "  --jobs N   run N speech and measuring children at once (default: number of cores)\n"
-    "  --force    make it again even when it is complete\n"
-    "  --progress-window\n"
-    "             show the progress in a window with a button to cancel (for a start from\n"
-    "             the desktop menu); no window opens when the demo is complete\n"
-    "  --help     print this help\n"
-    "  --version  print the program's version\n";
+std::string usage() {
+    using hayakuchi::ItemListFileName, hayakuchi::SoundFolderName;
+    return "usage: hayakuchi-make-demo [--items N] [--jobs N] [--force] [--progress-window] "
+           "FOLDER\n"
+           "Writes demo material (" +
+           std::string(ItemListFileName) + " and " + std::string(SoundFolderName) +
+           "/) into FOLDER, unless a complete\n"
+           "demo is already there.\n"
+           "  --items N  speak only the first N items (1..400; default 400), for a quick try\n"
+           "  --jobs N   run N speech and measuring children at once (default: number of cores)\n"
+           "  --force    make it again even when it is complete\n"
+           "  --progress-window\n"
+           "             show the progress in a window with a button to cancel (for a start from\n"
+           "             the desktop menu); no window opens when the demo is complete\n"
+           "  --help     print this help\n"
+           "  --version  print the program's version\n";
+}
 
 std::optional<int> wholeNumber(std::string_view text) {
     int value = 0;
@@ -39,7 +45,7 @@ std::optional<int> wholeNumber(std::string_view text) {
 }
 
 int usageError(std::string_view message) {
-    std::cerr << "hayakuchi-make-demo: " << message << "\n" << usage;
+    std::cerr << "hayakuchi-make-demo: " << message << "\n" << usage();
     return 2;
 }
 
@@ -53,7 +59,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--help" || argument == "-h") {
-            std::cout << usage;
+            std::cout << usage();
             return 0;
         }
         if (argument == "--version") {

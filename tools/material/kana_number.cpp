@@ -1,4 +1,4 @@
-#include "tools/make_demo/kana_number.h"
+#include "tools/material/kana_number.h"
 
 #include <array>
 #include <stdexcept>
@@ -48,6 +48,26 @@ std::string digitReading(std::string_view digits) {
             throw std::invalid_argument("not a digit string: " + std::string(digits));
         reading += digitNames[c - '0'];
     }
+    return reading;
+}
+
+std::string numberReading(std::string_view digits) {
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos)
+        throw std::invalid_argument("not a digit string: " + std::string(digits));
+    if (digits == "0" || digits.front() == '0' || digits.size() > 8)
+        return digitReading(digits);
+    const int number = std::stoi(std::string(digits));
+    const int tenThousands = number / 10000;
+    const int rest = number % 10000;
+    std::string reading;
+    if (tenThousands != 0) {
+        // 1000 alone is せん, but before まん it is いっせん.
+        if (tenThousands / 1000 == 1)
+            reading += "いっ";
+        reading += countingReading(tenThousands) + "まん";
+    }
+    if (rest != 0)
+        reading += countingReading(rest);
     return reading;
 }
 

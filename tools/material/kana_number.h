@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace hayakuchi {
 
@@ -10,5 +11,11 @@ std::string countingReading(int number);
 
 // A number read digit by digit, as telephone and room numbers are: "0456" → ぜろよんごろく.
 std::string digitReading(std::string_view digits);
+
+// A number written in digits in running text, as it is read aloud: counted ("286" →
+// にひゃくはちじゅうろく, up to 99999999 with まん), but digit by digit when it has a leading
+// zero or more than eight digits ("0815" → ぜろはちいちご). Fails with std::invalid_argument
+// for anything but ASCII digits.
+std::string numberReading(std::string_view digits);
 
 } // namespace hayakuchi

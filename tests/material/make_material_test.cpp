@@ -1,0 +1,348 @@
+// Runs hayakuchi-make-material on sheets and recordings made here with espeak-ng and sox.
+
+#include "core/cp932.h"
+#include "core/item_table.h"
+#include "core/material_layout.h"
+#include "core/version.h"
+#include "tests/audio/scratch_files.h"
+#include "tools/material/child_process.h"
+#include "tools/material/recording.h"
+#include "tools/material/speech_level.h"
+
+#include <cmath>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace hayakuchi {
+namespace {
+
+constexpr const char* MakeMaterialProgram = HAYAKUCHI_MAKE_MATERIAL_PROGRAM;
+constexpr const char* CheckProgram = HAYAKUCHI_CHECK_PROGRAM;
+
+std::string readFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+void writeFile(const fs::path& file, std::string_view bytes) {
+    std::ofstream(file, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void runOrFail(const std::vector<std::string>& argv) {
+    const ProgramResult result = runProgram(argv);
+    ASSERT_EQ(result.exitStatus, 0) << argv[0] << ": " << result.output;
+}
+
+// Every file and folder under a folder with its bytes, to see that nothing was touched.
+std::map<std::string, std::string> snapshot(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        files[entry.path().string()] = entry.is_regular_file() ? readFile(entry.path()) : "/";
+    return files;
+}
+
+// The spoken length as sox's own silence effect trims it, apart from the maker's trimming.
+double soxTrimmedSeconds(const fs::path& recording) {
+    const ProgramResult result =
+        runProgram({"sox", recording.string(), "-n", "silence", "1", "0.05", "1%", "reverse",
+                    "silence", "1", "0.05", "1%", "reverse", "stat"});
+    const std::string label = "Length (seconds):";
+    const std::size_t at = result.output.find(label);
+    EXPECT_NE(at, std::string::npos) << result.output;
+    return at == std::string::npos ? 0 : std::stod(result.output.substr(at + label.size()));
+}
+
+class MakeMaterial : public ::testing::Test {
+protected:
+    fs::path path(const std::string& name) const { return scratch_.path() / name; }
+
+    // Speaks kana with espeak-ng, then sox adds silence at both ends and writes `name` in the
+    // format its extension names, with the given further output options.
+    void speak(const std::string& name, const std::string& kana, int wordsPerMinute,
+               std::vector<std::string> soxOutput = {}) {
+        const fs::path spoken = path("spoken.wav");
+        runOrFail({"espeak-ng", "-v", "ja", "-s", std::to_string(wordsPerMinute), "-w",
+                   spoken.string(), "--", kana});
+        std::vector<std::string> sox = {"sox", spoken.string()};
+        sox.insert(sox.end(), soxOutput.begin(), soxOutput.end());
+        sox.insert(sox.end(), {path(name).string(), "pad", "0.4", "0.6"});
+        runOrFail(sox);
+        fs::remove(spoken);
+    }
+
+    ProgramResult make(const std::string& sheet, std::vector<std::string> options = {},
+                       const std::string& folder = "out") {
+        writeFile(path("sheet.csv"), sheet);
+        std::vector<std::string> argv = {MakeMaterialProgram};
+        argv.insert(argv.end(), options.begin(), options.end());
+        argv.push_back(path("sheet.csv").string());
+        argv.push_back(path(folder).string());
+        return runProgram(argv, ErrorOutput::Apart);
+    }
+
+    // Names in the scratch folder that a run may have left: partial folders, locks.
+    std::vector<std::string> hiddenLeftovers() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(scratch_.path()))
+            if (entry.path().filename().string().starts_with("."))
+                names.push_back(entry.path().filename().string());
+        return names;
+    }
+
+    testing::ScratchFolder scratch_;
+};
+
+TEST_F(MakeMaterial, RatesAreMoraeOverTheTrimmedLengthInEveryFormatAndTheDrillReadsThem) {
+    struct Expected {
+        std::string recording;
+        std::string answer;
+        std::string description;
+        int morae;
+        int level; // 0: from the rate
+    };
+    // 東京の286番: ト-ー-キョ-ー-ノ-ニ-ヒャ-ク-ハ-チ-ジュ-ウ-ロ-ク-バ-ン.
+    speak("a.wav", "とうきょうの、にひゃくはちじゅうろくばん", 170, {"-b", "24"});
+    // The reading wins over a text that would count otherwise: 17 morae.
+    speak("b.flac", "でんわばんごうは、ぜろはちいちごです", 260, {"-c", "2", "-r", "44100"});
+    // 300、600、800: サ-ン-ビャ-ク-ロ-ッ-ピャ-ク-ハ-ッ-ピャ-ク.
+    speak("c.mp3", "さんびゃく、ろっぴゃく、はっぴゃく", 330);
+    const std::vector<Expected> expected = {
+        {"a.wav", "286", "部屋番号", 16, 0},
+        {"b.flac", "0815", "two words", 17, 0},
+        {"c.mp3", "300600800", "電話, 自宅", 12, 5},
+    };
+    const ProgramResult run =
+        make("\xEF\xBB\xBF"
+             "answer,recording,text,reading,description,level\r\n"
+             "286,a.wav,東京の286番,,部屋番号,\r\n"
+             "0815,b.flac,全く違う文,でんわばんごうは、ぜろはちいちごです,two words,\r\n"
+             "300600800,c.mp3,\"300、600、800\",,\"電話, 自宅\",5\r\n",
+             {"--decimal-separator", ","});
+    ASSERT_EQ(run.exitStatus, 0) << run.output << run.errors;
+    EXPECT_NE(run.output.find("item 3/3"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("line  answer     reading"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("トーキョーノニヒャクハチジュウロクバン"), std::string::npos);
+    EXPECT_NE(run.output.find("level 5 ★★★★★     1 item\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("no problems."), std::string::npos) << run.output;
+    EXPECT_TRUE(hiddenLeftovers().empty());
+
+    const fs::path folder = path("out");
+    const std::string content = readFile(folder / ItemListFileName);
+    std::size_t lineEnds = 0;
+    for (std::size_t at = content.find('\n'); at != std::string::npos;
+         at = content.find('\n', at + 1), ++lineEnds)
+        EXPECT_EQ(content[at - 1], '\r');
+    EXPECT_EQ(lineEnds, expected.size());
+    const ItemTable table = ItemTable::fromContent(content);
+
+    const ProgramResult dump = runProgram(
+        {CheckProgram, "--dump", "--decimal-separator", ",", folder.string()}, ErrorOutput::Apart);
+    std::istringstream dumpLines(dump.output);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const Expected& item = expected[i];
+        SCOPED_TRACE(item.recording);
+        EXPECT_EQ(table.Cell(1, static_cast<int>(i)), "000" + std::to_string(i + 1));
+        EXPECT_EQ(table.Cell(2, static_cast<int>(i)), encodeCp932(item.description));
+        EXPECT_EQ(table.Cell(3, static_cast<int>(i)), item.answer);
+        std::string rateText(table.Cell(5, static_cast<int>(i)));
+        ASSERT_EQ(rateText.find(','), rateText.size() - 3) << rateText;
+        rateText[rateText.size() - 3] = '.';
+        const double written = std::stod(rateText);
+        const double trimmed = soxTrimmedSeconds(path(item.recording));
+        // Two decimals, and the two trimmings may differ by a few samples.
+        EXPECT_NEAR(written, item.morae / trimmed, 0.015) << item.morae << " morae in " << trimmed;
+        const int level = item.level != 0 ? item.level : levelForRate(written);
+        EXPECT_EQ(table.Cell(4, static_cast<int>(i)), std::to_string(level));
+
+        std::string line;
+        std::getline(dumpLines, line);
+        EXPECT_NE(line.find("\"answer_line\":\"番号は" + item.answer + "です\""), std::string::npos)
+            << line;
+        EXPECT_NE(line.find("\"rate_line\":\"話速：約" +
+                            std::to_string(static_cast<int>(std::lround(written))) +
+                            "モーラ／秒\""),
+                  std::string::npos)
+            << line;
+        EXPECT_NE(line.find("\"sound_found\":true"), std::string::npos) << line;
+
+        // The sound file is 16-bit PCM at the recording's own rate and channels, all of it.
+        const Recording original = decodeRecording(path(item.recording));
+        const Recording made =
+            recordingFromWave(readFile(folder / recordingPath(table.Cell(1, i))));
+        EXPECT_EQ(made.sampleRate, original.sampleRate);
+        EXPECT_EQ(made.channels, original.channels);
+        EXPECT_EQ(made.samples.size(), original.samples.size());
+    }
+}
+
+TEST_F(MakeMaterial, EveryBadInputIsReportedWithLineAndColumnAndNothingIsWritten) {
+    speak("good.wav", "はい", 175);
+    runOrFail({"sox", "-n", "-r", "22050", path("silent.wav").string(), "trim", "0", "1"});
+    writeFile(path("junk.wav"), "not a recording\n");
+    std::string tooMany = "recording,answer,reading\n";
+    for (int i = 0; i < 401; ++i)
+        tooMany += "missing.wav,1,はい\n";
+
+    const struct {
+        const char* name;
+        std::string sheet;
+        std::vector<std::string> lines; // each must appear in what the run says
+    } cases[] = {
+        {"missing recording",
+         "recording,answer,reading\nmissing.wav,12,はい\n",
+         {"sheet.csv, line 2, column 1 (recording): the recording missing.wav is not there"}},
+        {"unreadable recording",
+         "recording,answer,reading\njunk.wav,12,はい\n",
+         {"sheet.csv, line 2, column 1 (recording): sox cannot read the recording junk.wav"}},
+        {"silent recording",
+         "recording,answer,reading\nsilent.wav,12,はい\n",
+         {"sheet.csv, line 2, column 1 (recording): no speech in the recording silent.wav above "
+          "the silence threshold"}},
+        {"answer not digits",
+         "recording,answer,reading\ngood.wav,12a,はい\n",
+         {"sheet.csv, line 2, column 2 (answer): the answer must be ASCII digits 0-9, not “12a”"}},
+        {"no countable morae",
+         "recording,answer,text,reading\ngood.wav,12,何か,「。」\n",
+         {"sheet.csv, line 2, column 4 (reading): no countable morae in “「。」”"}},
+        {"reading not kana",
+         "recording,answer,reading\ngood.wav,12,はい3\n",
+         {"sheet.csv, line 2, column 3 (reading): the reading must be kana: “3” is not kana"}},
+        {"text without a reading",
+         "recording,answer,text\ngood.wav,12,𠮷野家です\n",
+         {"sheet.csv, line 2, column 3 (text): no reading for “𠮷”; give the row a reading in "
+          "kana"}},
+        {"character without code page 932",
+         "recording,answer,reading,description\ngood.wav,12,はい,𠮷野家\n",
+         {"sheet.csv, line 2, column 4 (description): the description cannot be stored: code "
+          "page 932 (Shift-JIS) has no “𠮷” (U+20BB7)"}},
+        {"double quote in a description",
+         "recording,answer,reading,description\ngood.wav,12,はい,\"say \"\"hi\"\"\"\n",
+         {"sheet.csv, line 2, column 4 (description): the description cannot be stored: it "
+          "holds a double quote"}},
+        {"unknown column",
+         "recording,answer,text,speaker\ngood.wav,12,はい,me\n",
+         {"sheet.csv, line 1, column 4: unknown column “speaker”; the known ones are recording, "
+          "answer, text, reading, description, level"}},
+        {"missing required column",
+         "recording,text\ngood.wav,はい\n",
+         {"sheet.csv, line 1: the required column answer is missing"}},
+        {"more than 400 rows", tooMany, {"sheet.csv, line 402: more than 400 rows"}},
+        {"several problems, lines counted across a field with a line break",
+         "recording,answer,reading,description,level\n"
+         "good.wav,1,はい,\"two\nlines\",\n"
+         "good.wav,x1,はい,,\n"
+         "missing.wav,2,はい,,6\n",
+         {"sheet.csv, line 2, column 4 (description): the description cannot be stored: it "
+          "holds a line break",
+          "sheet.csv, line 4, column 2 (answer)",
+          "sheet.csv, line 5, column 1 (recording): the recording missing.wav is not there",
+          "sheet.csv, line 5, column 5 (level): the level must be a whole number from 1 to 5, "
+          "not “6”",
+          "4 problems in "}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramResult run = make(c.sheet, {}, "new/term/out");
+        EXPECT_FALSE(fs::exists(path("new"))); // not even the folders that were to hold it
+        EXPECT_EQ(run.exitStatus, 1);
+        for (const std::string& line : c.lines)
+            EXPECT_NE(run.errors.find(line), std::string::npos) << line << "\n" << run.errors;
+        EXPECT_NE(run.errors.find("nothing was written"), std::string::npos) << run.errors;
+        EXPECT_FALSE(fs::exists(path("out")));
+        EXPECT_TRUE(hiddenLeftovers().empty());
+    }
+}
+
+TEST_F(MakeMaterial, AnExistingFolderIsReplacedOnlyWithForceAndOnlyWhenTheNewOneIsComplete) {
+    speak("good.wav", "はい", 175);
+    const std::string goodSheet = "recording,answer,reading\ngood.wav,12,はい\n";
+    const std::string badSheet = "recording,answer,reading\nmissing.wav,12,はい\n";
+    fs::create_directories(path("out/kopa0605"));
+    writeFile(path("out/kopa0605t_src.txt"), "the teacher's own\r\n");
+    writeFile(path("out/notes.txt"), "keep me");
+    const auto before = snapshot(path("out"));
+
+    const ProgramResult refused = make(goodSheet);
+    EXPECT_EQ(refused.exitStatus, 1);
+    EXPECT_NE(refused.errors.find(path("out").string() + " already exists"), std::string::npos)
+        << refused.errors;
+    EXPECT_NE(refused.errors.find("--force"), std::string::npos) << refused.errors;
+    EXPECT_EQ(snapshot(path("out")), before);
+
+    EXPECT_EQ(make(badSheet, {"--force"}).exitStatus, 1);
+    EXPECT_EQ(snapshot(path("out")), before);
+
+    // The folder that holds the sheet and recordings is never made over, even when asked.
+    const ProgramResult overItself = make(goodSheet, {"--force"}, ".");
+    EXPECT_EQ(overItself.exitStatus, 1);
+    EXPECT_NE(overItself.errors.find("would replace"), std::string::npos) << overItself.errors;
+    EXPECT_TRUE(fs::exists(path("good.wav")));
+    EXPECT_EQ(snapshot(path("out")), before);
+
+    const ProgramResult replaced = make(goodSheet, {"--force"});
+    EXPECT_EQ(replaced.exitStatus, 0) << replaced.errors;
+    EXPECT_FALSE(fs::exists(path("out/notes.txt")));
+    EXPECT_EQ(ItemTable::load(path("out") / ItemListFileName).Cell(3, 0), "12");
+    EXPECT_TRUE(hiddenLeftovers().empty());
+}
+
+TEST_F(MakeMaterial, StoppedWhileWorkingLeavesNothing) {
+    speak("good.wav", "はい", 175);
+    std::string sheet = "recording,answer,reading\n";
+    for (int i = 0; i < 200; ++i)
+        sheet += "good.wav,1,はい\n";
+    writeFile(path("sheet.csv"), sheet);
+    // Stopped as soon as the folder is being made beside its place.
+    const ProgramResult run =
+        runProgram({"bash", "-c",
+                    "cd \"$1\" || exit; \"$0\" --jobs 1 sheet.csv out & pid=$!; "
+                    "until compgen -G '.out.partial-*' >/dev/null; do sleep 0.01; done; "
+                    "kill -TERM $pid; wait $pid; echo \"status $?\"",
+                    MakeMaterialProgram, scratch_.path().string()});
+    EXPECT_NE(run.output.find("stopped; nothing was written"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("status 130"), std::string::npos) << run.output;
+    EXPECT_FALSE(fs::exists(path("out")));
+    EXPECT_TRUE(hiddenLeftovers().empty());
+}
+
+TEST_F(MakeMaterial, CommandLine) {
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+        std::string start; // of stdout for status 0, of stderr otherwise
+    } cases[] = {
+        {{"--help"},
+         0,
+         "Usage: hayakuchi-make-material [--force] [--decimal-separator C] SHEET "
+         "FOLDER\n"},
+        {{"--version"}, 0, "hayakuchi-make-material " + std::string(ProgramVersion) + "\n"},
+        {{"sheet.csv"}, 2, "hayakuchi-make-material: no FOLDER given"},
+        {{"--decimal-separator", "1", "a", "b"}, 2, "hayakuchi-make-material: the decimal"},
+        {{"--decimal-separator", "\"", "a", "b"}, 2, "hayakuchi-make-material: the decimal"},
+        {{"--bogus", "a", "b"}, 2, "hayakuchi-make-material: unknown option \"--bogus\""},
+        {{"a", "b", "c"}, 2, "hayakuchi-make-material: unexpected argument \"c\""},
+        {{path("none.csv").string(), path("out").string()},
+         1,
+         "hayakuchi-make-material: cannot read " + path("none.csv").string()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        std::vector<std::string> argv = {MakeMaterialProgram};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        const ProgramResult run = runProgram(argv, ErrorOutput::Apart);
+        EXPECT_EQ(run.exitStatus, c.status);
+        EXPECT_TRUE((c.status == 0 ? run.output : run.errors).starts_with(c.start))
+            << run.output << run.errors;
+    }
+    EXPECT_FALSE(fs::exists(path("out")));
+}
+
+} // namespace
+} // namespace hayakuchi

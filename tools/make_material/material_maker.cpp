@@ -1,0 +1,317 @@
+#include "tools/make_material/material_maker.h"
+
+#include "core/item_table.h"
+#include "core/material_layout.h"
+#include "tools/item_file_encoding.h"
+#include "tools/make_material/text_reading.h"
+#include "tools/material/item_file.h"
+#include "tools/material/item_jobs.h"
+#include "tools/material/mora_count.h"
+#include "tools/material/recording.h"
+#include "tools/material/speech_level.h"
+#include "tools/material/spoken_length.h"
+#include "tools/material/staged_folder.h"
+#include "tools/material/whole_file.h"
+#include "tools/position_check.h"
+#include "tools/problem_report.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace hayakuchi {
+namespace {
+
+// What a row will become, filled in as it is checked and measured.
+struct PlannedItem {
+    const SheetRow* row = nullptr;
+    fs::path recording;
+    std::string reading;
+    int morae = 0;
+    std::optional<int> level; // from the sheet's level column
+    double spokenSeconds = 0;
+};
+
+std::string readSheet(const fs::path& sheet) {
+    try {
+        return readWholeFile(sheet);
+    } catch (const std::runtime_error& failure) {
+        throw MaterialRefused(failure.what());
+    }
+}
+
+// True when `inner` is `outer` or lies inside it (both absolute and normal).
+bool isWithin(const fs::path& inner, const fs::path& outer) {
+    return std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end()).first ==
+           outer.end();
+}
+
+// The absolute path with symbolic links resolved as far as the path exists.
+fs::path resolved(const fs::path& path) {
+    std::error_code error;
+    const fs::path absolute = fs::absolute(path, error).lexically_normal();
+    fs::path canonical = fs::weakly_canonical(absolute, error);
+    return error ? absolute : canonical;
+}
+
+// The folder to make, as an absolute path with a name of its own; refused when it exists and
+// may not be replaced.
+fs::path targetFolder(const MaterialRequest& request) {
+    fs::path target = resolved(request.folder);
+    if (!target.has_filename())
+        target = target.parent_path();
+    if (target.filename().empty() || target == target.root_path())
+        throw MaterialRefused("the material folder needs a name of its own: " +
+                              request.folder.string());
+    return target;
+}
+
+void refuseExisting(const fs::path& target, const MaterialRequest& request) {
+    std::error_code error;
+    if (!request.force && fs::exists(fs::symlink_status(target, error)))
+        throw MaterialRefused(request.folder.string() +
+                              " already exists; it is left as it is. Pass --force to replace it "
+                              "once the new material is complete, or name a new folder.");
+}
+
+// Everything but the recordings: the answer, description and level fields, and the reading.
+void checkRowFields(const MaterialSheet& sheet, PlannedItem& item,
+                    std::optional<TextReader>& reader, const fs::path& dictionary,
+                    std::vector<SheetProblem>& problems) {
+    const SheetRow& row = *item.row;
+    const auto problem = [&](SheetColumn column, std::string reason) {
+        problems.push_back(sheet.problemAt(row, column, std::move(reason)));
+    };
+
+    if (row[SheetColumn::Recording].empty())
+        problem(SheetColumn::Recording, "no recording given");
+
+    const std::string& answer = row[SheetColumn::Answer];
+    if (answer.empty())
+        problem(SheetColumn::Answer, "no answer given");
+    else if (answer.find_first_not_of("0123456789") != std::string::npos)
+        problem(SheetColumn::Answer, "the answer must be ASCII digits 0-9, not “" + answer + "”");
+
+    if (const std::optional<std::string> reason = unstorableReason(row[SheetColumn::Description]))
+        problem(SheetColumn::Description, "the description cannot be stored: " + *reason);
+
+    if (const std::string& level = row[SheetColumn::Level]; !level.empty()) {
+        int value = 0;
+        const auto [end, error] = std::from_chars(level.data(), level.data() + level.size(), value);
+        if (error != std::errc() || end != level.data() + level.size() || value < LowestLevel ||
+            value > HighestLevel)
+            problem(SheetColumn::Level,
+                    "the level must be a whole number from 1 to 5, not “" + level + "”");
+        else
+            item.level = value;
+    }
+
+    // The reading column wins; the text is read only where no reading is given.
+    const bool fromReading = !row[SheetColumn::Reading].empty();
+    const SheetColumn source = fromReading ? SheetColumn::Reading : SheetColumn::Text;
+    if (!fromReading && row[SheetColumn::Text].empty()) {
+        problem(sheet.has(SheetColumn::Text) ? SheetColumn::Text : SheetColumn::Reading,
+                "neither a text nor a reading is given");
+        return;
+    }
+    try {
+        if (fromReading) {
+            item.reading = row[SheetColumn::Reading];
+        } else {
+            if (!reader)
+                reader.emplace(dictionary.empty() ? UnidicFolder : dictionary);
+            item.reading = reader->readingOf(row[SheetColumn::Text]);
+        }
+        item.morae = countMorae(item.reading);
+    } catch (const NoReading& failure) {
+        problem(source, std::string(failure.what()) + "; give the row a reading in kana");
+        return;
+    } catch (const std::invalid_argument& failure) {
+        problem(source, fromReading ? "the reading must be kana: " + std::string(failure.what())
+                                    : std::string(failure.what()));
+        return;
+    }
+    if (item.morae == 0)
+        problem(source, "no countable morae in “" + item.reading + "”");
+}
+
+// Decodes the row's recording, measures its spoken length and writes its sound file.
+void measureRecording(const MaterialSheet& sheet, PlannedItem& item, const fs::path& wave,
+                      std::vector<SheetProblem>& problems, std::mutex& problemsLock) {
+    const auto problem = [&](std::string reason) {
+        std::lock_guard lock(problemsLock);
+        problems.push_back(sheet.problemAt(*item.row, SheetColumn::Recording, std::move(reason)));
+    };
+    const std::string& named = (*item.row)[SheetColumn::Recording];
+    std::error_code error;
+    if (!fs::exists(item.recording, error))
+        return problem("the recording " + named + " is not there (" + item.recording.string() +
+                       ")");
+    if (!fs::is_regular_file(item.recording, error) || ::access(item.recording.c_str(), R_OK) != 0)
+        return problem("the recording " + named + " cannot be read: " +
+                       (fs::is_directory(item.recording, error) ? std::string("it is a folder")
+                                                                : std::strerror(errno)));
+    Recording recording;
+    try {
+        recording = decodeRecording(item.recording);
+    } catch (const UnreadableRecording& failure) {
+        return problem("sox cannot read the recording " + named + ": " + failure.what());
+    }
+    item.spokenSeconds = spokenSeconds(recording);
+    if (item.spokenSeconds < ShortestSpeechSeconds)
+        return problem("no speech in the recording " + named +
+                       " above the silence threshold (1% of full scale)");
+    writeWaveFile(wave, recording);
+}
+
+// The folders made to hold the material folder, removed again (when still empty) unless the
+// material was put in place: a run that writes nothing leaves no empty folders behind.
+class ParentFolders {
+public:
+    explicit ParentFolders(const fs::path& folder) {
+        for (fs::path missing = folder; !fs::exists(missing); missing = missing.parent_path())
+            made_.push_back(missing);
+        fs::create_directories(folder);
+    }
+    ParentFolders(const ParentFolders&) = delete;
+    ParentFolders& operator=(const ParentFolders&) = delete;
+    ~ParentFolders() {
+        std::error_code ignored;
+        if (!kept_)
+            for (const fs::path& folder : made_)
+                fs::remove(folder, ignored); // deepest first; fails on anything not empty
+    }
+    void keep() { kept_ = true; }
+
+private:
+    std::vector<fs::path> made_;
+    bool kept_ = false;
+};
+
+bool lineOrder(const SheetProblem& a, const SheetProblem& b) {
+    return a.line != b.line ? a.line < b.line : a.column < b.column;
+}
+
+// Reads the written folder back with the checker's rules, position by position.
+void checkWritten(const fs::path& staged, const fs::path& target, std::size_t itemCount,
+                  char decimalSeparator, MaterialOutcome& outcome) {
+    const fs::path file = staged / ItemListFileName;
+    const ItemTable table = ItemTable::load(file);
+    std::vector<PositionCheck> checks;
+    for (int position = 1; position <= static_cast<int>(itemCount); ++position)
+        checks.push_back(checkPosition(table, position, staged, decimalSeparator));
+    outcome.checkLines = problemLines(checks);
+    const std::optional<std::string> encoding = utf8ItemFileProblem(readWholeFile(file), file);
+    if (encoding)
+        outcome.checkLines.insert(outcome.checkLines.begin(), *encoding);
+    outcome.checkSummary = summaryLine(checks, target / ItemListFileName, table.lineCount(),
+                                       decimalSeparator, encoding ? "the file is in UTF-8" : "");
+}
+
+// Every row checked and read, each problem noted; refused when the folder to make would
+// hold one of the recordings.
+std::vector<PlannedItem> planItems(const MaterialSheet& sheet, const fs::path& sheetPath,
+                                   const fs::path& target, const MaterialRequest& request,
+                                   std::vector<SheetProblem>& problems) {
+    std::vector<PlannedItem> items(sheet.rows.size());
+    std::optional<TextReader> reader; // opened once, for the first row without a reading
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        PlannedItem& item = items[i];
+        item.row = &sheet.rows[i];
+        const std::string& named = (*item.row)[SheetColumn::Recording];
+        item.recording = resolved(sheetPath.parent_path() / named);
+        checkRowFields(sheet, item, reader, request.dictionary, problems);
+        // The teacher's own files are only read: the folder made may not hold them.
+        if (!named.empty() && isWithin(item.recording, target))
+            throw MaterialRefused("the material folder " + request.folder.string() +
+                                  " would replace the recording " + item.recording.string() +
+                                  "; name a folder that holds none of the recordings");
+    }
+    return items;
+}
+
+// The items as the table shows them, with their rates written and levels set.
+std::vector<MadeItem> madeItems(std::span<const PlannedItem> items, char decimalSeparator) {
+    std::vector<MadeItem> made;
+    for (const PlannedItem& item : items) {
+        const double rate = item.morae / item.spokenSeconds;
+        // The level follows the rate as written, so that the file and the table agree.
+        const std::string written = formatRate(rate);
+        double writtenRate = 0;
+        std::from_chars(written.data(), written.data() + written.size(), writtenRate);
+        made.push_back({item.row->line, (*item.row)[SheetColumn::Answer], item.reading, item.morae,
+                        item.spokenSeconds, formatRate(rate, decimalSeparator),
+                        item.level.value_or(levelForRate(writtenRate))});
+    }
+    return made;
+}
+
+} // namespace
+
+MaterialOutcome makeMaterial(const MaterialRequest& request, const MaterialProgress& progress) {
+    const fs::path target = targetFolder(request);
+    refuseExisting(target, request);
+    const fs::path sheetPath = resolved(request.sheet);
+    const MaterialSheet sheet = readMaterialSheet(readSheet(sheetPath), ItemCount);
+
+    MaterialOutcome outcome;
+    outcome.problems = sheet.problems;
+    std::vector<PlannedItem> items = planItems(sheet, sheetPath, target, request, outcome.problems);
+    if (isWithin(sheetPath, target))
+        throw MaterialRefused("the material folder " + request.folder.string() +
+                              " would replace the sheet " + sheetPath.string() +
+                              "; name a folder that holds neither the sheet nor the recordings");
+    if (sheet.rows.empty() && sheet.problems.empty())
+        outcome.problems.push_back({1, 0, "", "the sheet has no rows below its first line"});
+
+    ParentFolders parents(target.parent_path());
+    FolderLock lock(target);
+    StagedFolder staged(target);
+    const fs::path sounds = staged.path() / SoundFolderName;
+    fs::create_directory(sounds);
+
+    std::mutex problemsLock;
+    const bool finished = runItemJobs(
+        items.size(), request.jobs, request.stop,
+        [&](std::size_t i) {
+            if (!(*items[i].row)[SheetColumn::Recording].empty())
+                measureRecording(sheet, items[i],
+                                 sounds / recordingFileName(itemStem(static_cast<int>(i + 1))),
+                                 outcome.problems, problemsLock);
+        },
+        progress);
+    if (!finished)
+        throw MaterialCancelled();
+    std::sort(outcome.problems.begin(), outcome.problems.end(), lineOrder);
+    if (!outcome.problems.empty())
+        return outcome;
+
+    outcome.items = madeItems(items, request.decimalSeparator);
+    std::vector<ItemLine> lines;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        lines.push_back({static_cast<int>(i + 1), itemStem(static_cast<int>(i + 1)),
+                         (*items[i].row)[SheetColumn::Description], outcome.items[i].answer,
+                         outcome.items[i].level, outcome.items[i].rate});
+    writeWholeFile(staged.path() / ItemListFileName, itemFileContent(lines));
+
+    checkWritten(staged.path(), target, items.size(), request.decimalSeparator, outcome);
+    if (!outcome.checkLines.empty())
+        return outcome;
+    if (request.stop.stop_requested())
+        throw MaterialCancelled();
+    // Another run may have made the folder meanwhile; it is not replaced unasked either.
+    refuseExisting(target, request);
+    staged.publish();
+    parents.keep();
+    outcome.made = true;
+    return outcome;
+}
+
+} // namespace hayakuchi

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "tools/make_material/material_sheet.h"
+
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <stop_token>
+#include <string>
+#include <vector>
+
+namespace hayakuchi {
+
+struct MaterialRequest {
+    std::filesystem::path sheet;      // the teacher's CSV sheet
+    std::filesystem::path folder;     // the material folder to make
+    bool force = false;               // replace an existing folder once the new one is complete
+    char decimalSeparator = '.';      // in the rates written
+    int jobs = 2;                     // recordings decoded at the same time
+    std::filesystem::path dictionary; // MeCab's dictionary; empty for UniDic's usual place
+    std::stop_token stop;             // asked to stop: nothing is written
+};
+
+// One item as made: what the teacher sees in the table.
+struct MadeItem {
+    int line = 0; // the sheet's line
+    std::string answer;
+    std::string reading; // what was counted: the reading column, or the text's reading
+    int morae = 0;
+    double spokenSeconds = 0;
+    std::string rate; // as written in the item file
+    int level = 0;
+};
+
+// What a run made, or why it made nothing.
+struct MaterialOutcome {
+    std::vector<MadeItem> items;         // in the sheet's order, when the folder was made
+    std::vector<SheetProblem> problems;  // every problem of the sheet and its rows
+    std::vector<std::string> checkLines; // the checker's problem lines for what was written
+    std::string checkSummary;            // the checker's closing line
+    bool made = false;                   // the folder is in place
+};
+
+// The command cannot start: the folder exists and --force was not given, the sheet cannot be
+// read, the folder would hold the sheet or its recordings, and the like.
+class MaterialRefused : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Raised when the run was asked to stop; nothing was written.
+class MaterialCancelled : public std::runtime_error {
+public:
+    MaterialCancelled() : std::runtime_error("stopped; nothing was written") {}
+};
+
+// Called after each recording is measured, with how many are done of how many.
+using MaterialProgress = std::function<void(int done, int total)>;
+
+// Makes the material folder from the sheet: every row read, measured and written into a hidden
+// sibling of the folder, checked by the checker's rules, and only then moved into place. With
+// any problem nothing is written and the outcome lists them all.
+MaterialOutcome makeMaterial(const MaterialRequest& request, const MaterialProgress& progress);
+
+} // namespace hayakuchi

@@ -1,0 +1,94 @@
+#include "tools/make_material/material_report.h"
+
+#include "core/drill_steps.h"
+#include "tools/material/speech_level.h"
+#include "tools/material/utf8_text.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+namespace hayakuchi {
+namespace {
+
+// Terminal cells taken by UTF-8 text: two for East Asian wide characters, one otherwise.
+std::size_t displayWidth(std::string_view text) {
+    std::size_t width = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::optional<char32_t> code = nextCodePoint(text, i);
+        if (!code) {
+            ++i;
+            ++width;
+            continue;
+        }
+        const bool wide =
+            (*code >= 0x1100 && *code <= 0x115F) || (*code >= 0x2E80 && *code <= 0xA4CF) ||
+            (*code >= 0xAC00 && *code <= 0xD7A3) || (*code >= 0xF900 && *code <= 0xFAFF) ||
+            (*code >= 0xFE30 && *code <= 0xFE4F) || (*code >= 0xFF00 && *code <= 0xFF60) ||
+            (*code >= 0xFFE0 && *code <= 0xFFE6) || *code >= 0x20000;
+        width += wide ? 2 : 1;
+    }
+    return width;
+}
+
+std::string padded(std::string_view text, std::size_t width, bool right) {
+    const std::string fill(width - std::min(width, displayWidth(text)), ' ');
+    return right ? fill + std::string(text) : std::string(text) + fill;
+}
+
+std::string fixed(double value, int decimals) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+} // namespace
+
+std::string problemLine(const std::string& sheetName, const SheetProblem& problem) {
+    std::string line = sheetName + ", line " + std::to_string(problem.line);
+    if (problem.column > 0) {
+        line += ", column " + std::to_string(problem.column);
+        if (!problem.columnName.empty())
+            line += " (" + problem.columnName + ")";
+    }
+    return line + ": " + problem.reason;
+}
+
+std::vector<std::string> itemTableLines(std::span<const MadeItem> items) {
+    constexpr std::size_t ColumnCount = 7;
+    const std::array<std::string, ColumnCount> heading = {"line",     "answer", "reading", "morae",
+                                                          "spoken s", "rate",   "level"};
+    const std::array<bool, ColumnCount> rightAligned = {true, false, false, true, true, true, true};
+    std::vector<std::array<std::string, ColumnCount>> rows = {heading};
+    for (const MadeItem& item : items)
+        rows.push_back({std::to_string(item.line), item.answer, item.reading,
+                        std::to_string(item.morae), fixed(item.spokenSeconds, 2), item.rate,
+                        std::to_string(item.level)});
+    std::array<std::size_t, ColumnCount> widths{};
+    for (const auto& row : rows)
+        for (std::size_t c = 0; c < ColumnCount; ++c)
+            widths[c] = std::max(widths[c], displayWidth(row[c]));
+    std::vector<std::string> lines;
+    for (const auto& row : rows) {
+        std::string line;
+        for (std::size_t c = 0; c < ColumnCount; ++c)
+            line += (c == 0 ? "" : "  ") + padded(row[c], widths[c], rightAligned[c]);
+        lines.push_back(line.substr(0, line.find_last_not_of(' ') + 1));
+    }
+    return lines;
+}
+
+std::vector<std::string> levelSpreadLines(std::span<const MadeItem> items) {
+    std::vector<std::string> lines;
+    for (int level = LowestLevel; level <= HighestLevel; ++level) {
+        const auto count = std::count_if(items.begin(), items.end(), [level](const MadeItem& item) {
+            return item.level == level;
+        });
+        lines.push_back("level " + std::to_string(level) + " " +
+                        padded(DifficultyStars(level), 10, false) + std::to_string(count) +
+                        (count == 1 ? " item" : " items"));
+    }
+    return lines;
+}
+
+} // namespace hayakuchi

@@ -1,0 +1,207 @@
+#include "tools/make_material/text_reading.h"
+
+#include "tools/material/kana_number.h"
+#include "tools/material/mora_count.h"
+#include "tools/material/utf8_text.h"
+
+#include <mecab.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace hayakuchi {
+namespace {
+
+// The pronunciation's place among UniDic's features (pos1,pos2,pos3,pos4,cType,cForm,lForm,
+// lemma,orth,pron,…).
+constexpr std::size_t PronunciationField = 9;
+
+// Splits a feature line of MeCab's by its commas; a field in double quotes may hold commas.
+std::vector<std::string_view> featureFields(std::string_view feature) {
+    std::vector<std::string_view> fields;
+    std::size_t start = 0;
+    bool quoted = false;
+    for (std::size_t i = 0; i <= feature.size(); ++i) {
+        if (i < feature.size() && feature[i] == '"')
+            quoted = !quoted;
+        else if (i == feature.size() || (feature[i] == ',' && !quoted)) {
+            std::string_view field = feature.substr(start, i - start);
+            if (field.size() >= 2 && field.front() == '"' && field.back() == '"')
+                field = field.substr(1, field.size() - 2);
+            fields.push_back(field);
+            start = i + 1;
+        }
+    }
+    return fields;
+}
+
+bool allCharacters(std::string_view text, bool (*test)(char32_t)) {
+    for (std::size_t i = 0; i < text.size();) {
+        const std::optional<char32_t> code = nextCodePoint(text, i);
+        if (!code || !test(*code))
+            return false;
+    }
+    return true;
+}
+
+// Characters that stand for sounds: kanji, kana, letters and digits. A symbol made of none of
+// these is not read.
+bool isSoundless(char32_t c) {
+    const bool kanji = (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
+                       c >= 0x20000 || c == U'々' || c == U'〆' || c == U'〇';
+    const bool kana = (c >= 0x3041 && c <= 0x30FF) || (c >= 0xFF66 && c <= 0xFF9F);
+    const bool letterOrDigit = (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') ||
+                               (c >= U'a' && c <= U'z') || (c >= 0xFF10 && c <= 0xFF19) ||
+                               (c >= 0xFF21 && c <= 0xFF3A) || (c >= 0xFF41 && c <= 0xFF5A);
+    return !kanji && !kana && !letterOrDigit;
+}
+
+bool isKanaOrLongMark(char32_t c) {
+    return (c >= U'ぁ' && c <= U'ゖ') || (c >= U'ァ' && c <= U'ヺ') || c == U'ー';
+}
+
+// A stretch of text: a number in digits, or what lies between numbers.
+struct TextPiece {
+    std::string text;
+    bool number = false;
+};
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Full-width digits become ASCII ones, so that numbers typed either way read the same.
+std::string withAsciiDigits(std::string_view text) {
+    std::string result;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t start = i;
+        const std::optional<char32_t> code = nextCodePoint(text, i);
+        if (!code)
+            throw NoReading("the text is not UTF-8");
+        if (*code >= U'０' && *code <= U'９')
+            result += static_cast<char>('0' + (*code - U'０'));
+        else
+            result += text.substr(start, i - start);
+    }
+    return result;
+}
+
+// Cuts text into numbers and the rest. A number is a run of digits, with commas between groups
+// of three ("12,345") and a decimal part after a full stop ("3.5").
+std::vector<TextPiece> piecesAtNumbers(std::string_view text) {
+    std::vector<TextPiece> pieces;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (!isDigit(text[i])) {
+            const std::size_t start = i;
+            while (i < text.size() && !isDigit(text[i]))
+                ++i;
+            pieces.push_back({std::string(text.substr(start, i - start)), false});
+            continue;
+        }
+        const std::size_t start = i;
+        while (i < text.size() && isDigit(text[i]))
+            ++i;
+        std::string digits(text.substr(start, i - start));
+        // Groups of exactly three digits after commas belong to the number: 12,345.
+        const auto groupFollows = [&] {
+            return i + 3 < text.size() && text[i] == ',' && isDigit(text[i + 1]) &&
+                   isDigit(text[i + 2]) && isDigit(text[i + 3]) &&
+                   (i + 4 == text.size() || !isDigit(text[i + 4]));
+        };
+        if (digits.size() <= 3 && digits.front() != '0')
+            while (groupFollows()) {
+                digits += text.substr(i + 1, 3);
+                i += 4;
+            }
+        TextPiece piece{digits, true};
+        if (i + 1 < text.size() && text[i] == '.' && isDigit(text[i + 1])) {
+            const std::size_t start = ++i;
+            while (i < text.size() && isDigit(text[i]))
+                ++i;
+            piece.text += "." + std::string(text.substr(start, i - start));
+        }
+        pieces.push_back(std::move(piece));
+    }
+    return pieces;
+}
+
+std::string numberPieceReading(std::string_view number) {
+    const std::size_t point = number.find('.');
+    if (point == std::string_view::npos)
+        return numberReading(number);
+    // The whole part as a number, then てん and the decimals one by one: 3.14 → さんてんいちよん.
+    const std::string_view whole = number.substr(0, point);
+    return (whole == "0" ? std::string("れい") : numberReading(whole)) + "てん" +
+           digitReading(number.substr(point + 1));
+}
+
+} // namespace
+
+struct TextReader::Tagger {
+    mecab_t* mecab = nullptr;
+    ~Tagger() {
+        if (mecab != nullptr)
+            mecab_destroy(mecab);
+    }
+};
+
+TextReader::TextReader(const fs::path& dictionary) : tagger_(std::make_unique<Tagger>()) {
+    std::error_code error;
+    if (!fs::is_regular_file(dictionary / "sys.dic", error))
+        throw std::runtime_error(
+            "the MeCab dictionary for reading the text column is missing (" +
+            (dictionary / "sys.dic").string() +
+            "): install the package unidic-mecab (apt-get install unidic-mecab), or give every "
+            "row a reading");
+    // No resource file: the dictionary is named here, whichever one /etc/mecabrc would pick.
+    std::string program = "mecab", resource = "-r", noFile = "/dev/null", dictionaryOption = "-d",
+                folder = dictionary.string();
+    char* arguments[] = {program.data(), resource.data(), noFile.data(), dictionaryOption.data(),
+                         folder.data()};
+    tagger_->mecab = mecab_new(5, arguments);
+    if (tagger_->mecab == nullptr)
+        throw std::runtime_error("MeCab cannot open the dictionary " + dictionary.string() + ": " +
+                                 mecab_strerror(nullptr));
+}
+
+TextReader::~TextReader() = default;
+
+std::string TextReader::readingOf(std::string_view text) {
+    if (!isValidUtf8(text))
+        throw NoReading("the text is not UTF-8");
+    std::string reading;
+    for (const TextPiece& piece : piecesAtNumbers(withAsciiDigits(text)))
+        reading +=
+            piece.number ? toKatakana(numberPieceReading(piece.text)) : readWords(piece.text);
+    return reading;
+}
+
+std::string TextReader::readWords(std::string_view text) {
+    std::string reading;
+    const mecab_node_t* node = mecab_sparse_tonode2(tagger_->mecab, text.data(), text.size());
+    if (node == nullptr)
+        throw std::runtime_error(std::string("MeCab failed: ") + mecab_strerror(tagger_->mecab));
+    for (; node != nullptr; node = node->next) {
+        if (node->stat == MECAB_BOS_NODE || node->stat == MECAB_EOS_NODE)
+            continue;
+        const std::string_view surface(node->surface, node->length);
+        const std::vector<std::string_view> fields = featureFields(node->feature);
+        // Fields the dictionary leaves blank read "*".
+        if (fields.size() > PronunciationField && !fields[PronunciationField].empty() &&
+            fields[PronunciationField] != "*") {
+            reading += fields[PronunciationField];
+        } else if (allCharacters(surface, isUnspoken) ||
+                   (!fields.empty() && (fields[0] == "補助記号" || fields[0] == "空白") &&
+                    allCharacters(surface, isSoundless))) {
+            // Punctuation and symbols are not read.
+        } else if (allCharacters(surface, isKanaOrLongMark)) {
+            reading += toKatakana(surface);
+        } else {
+            throw NoReading("no reading for “" + std::string(surface) + "”");
+        }
+    }
+    return reading;
+}
+
+} // namespace hayakuchi

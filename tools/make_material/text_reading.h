@@ -1,0 +1,43 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace hayakuchi {
+
+// Where Debian's unidic-mecab package installs the compiled dictionary.
+inline const std::filesystem::path UnidicFolder = "/var/lib/mecab/dic/unidic";
+
+// Text that could not be read; the message names the part and says why.
+class NoReading : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
+
+// Reads ordinary Japanese text (kanji, kana, digits, punctuation) aloud, in katakana: each
+// word's pronunciation from MeCab with the UniDic dictionary, long vowels as ー (東京 →
+// トーキョー), numbers in digits as counted numbers (286 → ニヒャクハチジュウロク).
+// The dictionary is opened once, by its own path, whatever /etc/mecabrc names. Not for use
+// from several threads at once.
+class TextReader {
+public:
+    // Throws std::runtime_error naming the package when the dictionary is missing.
+    explicit TextReader(const std::filesystem::path& dictionary = UnidicFolder);
+    TextReader(const TextReader&) = delete;
+    TextReader& operator=(const TextReader&) = delete;
+    ~TextReader();
+
+    // Throws NoReading for text that is not UTF-8 or holds a word the dictionary cannot read.
+    std::string readingOf(std::string_view text);
+
+private:
+    std::string readWords(std::string_view text);
+
+    struct Tagger;
+    std::unique_ptr<Tagger> tagger_;
+};
+
+} // namespace hayakuchi

@@ -1,0 +1,101 @@
+#include "tools/material/staged_folder.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <stdexcept>
+#include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace hayakuchi {
+namespace {
+
+fs::path sibling(const fs::path& target, std::string_view suffix) {
+    return target.parent_path() / ("." + target.filename().string() + std::string(suffix));
+}
+
+void removeLeftovers(const fs::path& target) {
+    const std::string prefix = sibling(target, ".partial-").filename().string();
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(target.parent_path(), error))
+        if (entry.path().filename().string().starts_with(prefix))
+            fs::remove_all(entry.path(), error);
+}
+
+void syncFolder(const fs::path& folder) {
+    if (const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
+        ::syncfs(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+FolderLock::FolderLock(const fs::path& target) : file_(sibling(target, ".lock")) {
+    // The file is removed when the lock is let go; a run that waited for it then holds a lock
+    // on a removed file and tries again on the file now there.
+    for (;;) {
+        fd_ = ::open(file_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd_ < 0 || ::flock(fd_, LOCK_EX) != 0) {
+            const int error = errno;
+            if (fd_ >= 0)
+                ::close(fd_);
+            throw std::runtime_error("cannot lock " + file_.string() + ": " + std::strerror(error));
+        }
+        struct stat locked {};
+        struct stat named {};
+        if (::fstat(fd_, &locked) == 0 && ::stat(file_.c_str(), &named) == 0 &&
+            locked.st_ino == named.st_ino && locked.st_dev == named.st_dev)
+            return;
+        ::close(fd_);
+    }
+}
+
+FolderLock::~FolderLock() {
+    ::unlink(file_.c_str());
+    ::close(fd_);
+}
+
+StagedFolder::StagedFolder(const fs::path& target) : target_(target) {
+    removeLeftovers(target);
+    std::string pattern = sibling(target, ".partial-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+        throw std::runtime_error("cannot create a folder next to " + target.string() + ": " +
+                                 std::strerror(errno));
+    path_ = pattern;
+}
+
+StagedFolder::~StagedFolder() {
+    if (published_)
+        return;
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+}
+
+void StagedFolder::publish() {
+    // Everything reaches the disk before the folder takes the target's name, so that a power
+    // cut cannot leave a folder in place with empty files.
+    syncFolder(path_);
+    // mkdtemp makes the folder private; the material is ordinary readable data.
+    fs::permissions(path_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                               fs::perms::others_read | fs::perms::others_exec);
+    if (fs::exists(fs::symlink_status(target_))) {
+        fs::path aside = target_;
+        aside += ".old-" + std::to_string(::getpid());
+        fs::remove_all(aside);
+        fs::rename(target_, aside);
+        fs::rename(path_, target_);
+        published_ = true;
+        fs::remove_all(aside);
+    } else {
+        fs::rename(path_, target_);
+        published_ = true;
+    }
+}
+
+} // namespace hayakuchi
