@@ -13,31 +13,60 @@ recorder=
 trap '[ -n "$recorder" ] && kill "$recorder" 2>/dev/null; hk_stop_program; rm -rf "$work"' EXIT
 
 "$make_demo" --items 3 "$work/demo" >/dev/null
-hk_start_program "$work/demo" "$program"
-main=$(hk_wait_for_window '早口音声体験')
-# The program opens its sound device at start; give it the time it needs before the press.
-sleep 2
-parec -d "$HAYAKUCHI_TEST_SINK.monitor" --format=s16le --rate=22050 --channels=1 \
-    >"$work/heard.raw" &
-recorder=$!
-sleep 0.3
-hk_key "$main" Return
-item_seconds=$(soxi -D "$work/demo/kopa0605/t0001.wav")
-sleep "$(echo "$item_seconds + 1" | bc)"
-kill "$recorder"
-wait "$recorder" 2>/dev/null || true
-recorder=
 
-# Voiced length, trimmed as the generator trims: what was heard must be the whole first item.
+# Voiced length, trimmed as the generator trims.
 voiced() {
     sox "$@" -n silence 1 0.05 1% reverse silence 1 0.05 1% reverse stat 2>&1 |
         sed -n 's/^Length (seconds): *//p'
 }
+heard_voiced() {
+    voiced -t raw -r 22050 -e signed -b 16 -c 1 "$work/heard.raw"
+}
+
+parec -d "$HAYAKUCHI_TEST_SINK.monitor" --format=s16le --rate=22050 --channels=1 \
+    >"$work/heard.raw" &
+recorder=$!
+hk_start_program "$work/demo" "$program"
+main=$(hk_wait_for_window '早口音声体験')
+# A press made while the sound output still starts is kept and heard once it runs.
+hk_key "$main" Return
+# Recorded until the speech has been heard and its voiced length has not grown for a second:
+# however long the machine takes to start the sound, the whole item is in the recording.
+last=
+steady=0
+for i in $(seq 120); do
+    sleep 0.25
+    now=$(heard_voiced)
+    if awk -v n="${now:-0}" 'BEGIN { exit !(n > 0.3) }' && [ "$now" = "$last" ]; then
+        steady=$((steady + 1))
+        [ "$steady" -lt 4 ] || break
+    else
+        steady=0
+    fi
+    last=$now
+done
+kill "$recorder"
+wait "$recorder" 2>/dev/null || true
+recorder=
+
+# Which item was heard: its voiced length against each item's own, and against the first's
+# within 0.2 s. The three items differ by more than that.
 heard_stat=$(sox -t raw -r 22050 -e signed -b 16 -c 1 "$work/heard.raw" -n stat 2>&1)
 peak=$(sed -n 's/^Maximum amplitude: *//p' <<<"$heard_stat")
-heard=$(voiced -t raw -r 22050 -e signed -b 16 -c 1 "$work/heard.raw")
-item=$(voiced "$work/demo/kopa0605/t0001.wav")
-echo "heard: peak $peak, voiced ${heard:-0} s; first item voiced $item s"
+heard=$(heard_voiced)
+echo "heard: peak $peak, voiced ${heard:-0} s"
 awk -v p="$peak" 'BEGIN { exit !(p > 0.1) }' || hk_fail "the first demo item was not heard"
-awk -v h="${heard:-0}" -v i="$item" 'BEGIN { d = h - i; exit !(d < 0.2 && d > -0.2) }' ||
-    hk_fail "heard ${heard:-0} s of speech, the first item has $item s"
+closest=
+closest_gap=
+for n in 1 2 3; do
+    item=$(voiced "$work/demo/kopa0605/t000$n.wav")
+    gap=$(awk -v h="${heard:-0}" -v i="$item" 'BEGIN { d = h - i; print (d < 0 ? -d : d) }')
+    echo "item $n voiced $item s"
+    if [ -z "$closest" ] || awk -v g="$gap" -v c="$closest_gap" 'BEGIN { exit !(g < c) }'; then
+        closest=$n
+        closest_gap=$gap
+    fi
+done
+[ "$closest" = 1 ] || hk_fail "heard ${heard:-0} s of speech: item $closest, not the first"
+awk -v g="$closest_gap" 'BEGIN { exit !(g < 0.2) }' ||
+    hk_fail "heard ${heard:-0} s of speech, the first item has $closest_gap s more or less"
