@@ -14,6 +14,7 @@ hk_packages_test=(
     pulseaudio pulseaudio-utils
     xvfb xdotool x11-utils libx11-dev imagemagick
     sox espeak-ng desktop-file-utils
+    dbus-daemon at-spi2-core gir1.2-atspi-2.0 python3-gi
 )
 hk_packages_demo=(sox espeak-ng pulseaudio-utils)
 # The private X and sound servers the benchmarks start (scripts/lib/services.sh).

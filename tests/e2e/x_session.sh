@@ -70,3 +70,27 @@ hk_key() {
     xdotool windowfocus --sync "$id"
     xdotool key --clearmodifiers "$@"
 }
+
+# True when the two pictures differ; a picture that cannot be compared fails the test.
+hk_pictures_differ() {
+    local pixels status=0
+    pixels=$(compare -metric AE "$1" "$2" null: 2>&1) || status=$?
+    [ "$status" -le 1 ] || hk_fail "compare could not compare $1 and $2: $pixels"
+    [ "$pixels" != 0 ]
+}
+
+# Takes a picture of the window into FILE once it has stopped changing (up to 5 s).
+hk_wait_settled() {
+    local id=$1 file=$2 i
+    import -window "$id" "$file"
+    for i in $(seq 20); do
+        sleep 0.25
+        import -window "$id" "$file.next.png"
+        if ! hk_pictures_differ "$file" "$file.next.png"; then
+            rm -f "$file.next.png"
+            return 0
+        fi
+        mv "$file.next.png" "$file"
+    done
+    hk_fail "the window kept changing for 5 s"
+}
