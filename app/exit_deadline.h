@@ -1,9 +1,15 @@
 #pragma once
 
 #include <chrono>
+#include <string_view>
 #include <thread>
 
 namespace hayakuchi {
+
+// The line the deadline writes on stderr when it ends the process, so that an end forced by it
+// can be told from a prompt one.
+inline constexpr std::string_view ExitDeadlineMessage =
+    "hayakuchi: the sound output did not let go in time; ending without it\n";
 
 // Ends the process with the given status once the time limit has passed, unless this has been
 // destroyed by then. For the end of the run, where nothing is left to save and the only thing

@@ -16,6 +16,7 @@ hk_packages_test=(
     xvfb xdotool x11-utils libx11-dev imagemagick
     sox espeak-ng desktop-file-utils man-db
     libsox-fmt-all unidic-mecab
+    dbus-daemon at-spi2-core gir1.2-atspi-2.0 python3-gi
 )
 # Making the Debian package (scripts/package) and checking it.
 hk_packages_package=(dpkg-dev file lintian appstream desktop-file-utils)

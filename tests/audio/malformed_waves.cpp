@@ -56,12 +56,13 @@ std::vector<std::uint8_t> wave_file(const WaveParts& p) {
 
 namespace {
 
-// 16-bit mono samples of a 440 Hz tone at half of full scale.
+// 16-bit mono samples of an 880 Hz tone at half of full scale: above the 440 Hz tone that the
+// tests cut with these files, so that what a damaged file still holds can be told apart.
 std::vector<std::uint8_t> tone_data(double seconds) {
     std::vector<std::uint8_t> out;
     const auto frames = static_cast<std::size_t>(seconds * 44100);
     for (std::size_t i = 0; i < frames; ++i) {
-        const double phase = 2 * std::numbers::pi * 440 * static_cast<double>(i) / 44100;
+        const double phase = 2 * std::numbers::pi * 880 * static_cast<double>(i) / 44100;
         put16(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(16000 * std::sin(phase))));
     }
     return out;

@@ -17,6 +17,11 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::MonitorCapture;
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
 
 TEST(SoundServerFaults, WithoutAnySoundServerEverythingIsAHarmlessNoOp) {
     testing::ScratchFolder files;
@@ -29,14 +34,21 @@ TEST(SoundServerFaults, WithoutAnySoundServerEverythingIsAHarmlessNoOp) {
     const auto tone = testing::make_tone(files, "t0001.wav", {440, 0.3, 44100, 1, {}});
     ASSERT_FALSE(tone.empty());
 
+    // Each call returns at once and letting go takes a moment; a call or a teardown that waited
+    // on the missing server (or for the sound) would take seconds. The limits leave room for a
+    // busy machine and AddressSanitizer.
     ::testing::internal::CaptureStderr();
     for (int run = 0; run < 2; ++run) {
-        SoundOutput output;
-        EXPECT_NO_THROW(output.play(tone));
-        EXPECT_NO_THROW(output.play(files.file("t9999.wav")));
-        std::this_thread::sleep_for(300ms);
-        EXPECT_NO_THROW(output.play(tone));
-        // Going out of scope must not hang on the missing server.
+        std::optional<SoundOutput> output(std::in_place);
+        for (const auto& path : {tone, files.file("t9999.wav"), tone}) {
+            const auto asked = Clock::now();
+            output->play(path);
+            EXPECT_LT(secondsSince(asked), 0.5) << "a request to play " << path;
+            std::this_thread::sleep_for(150ms);
+        }
+        const auto ending = Clock::now();
+        output.reset();
+        EXPECT_LT(secondsSince(ending), 2.0) << "letting go of the sound output";
     }
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "the program is to run silently";
 }
@@ -61,7 +73,9 @@ TEST(SoundServerFaults, ARequestAfterTheServerCameBackIsHeard) {
     }
 
     server.stop();
-    EXPECT_NO_THROW(output.play(tone));
+    const auto asked = Clock::now();
+    output.play(tone);
+    EXPECT_LT(secondsSince(asked), 0.5) << "a request while the server is away";
     std::this_thread::sleep_for(1s);
 
     ASSERT_TRUE(server.start()) << "pulseaudio did not start again";

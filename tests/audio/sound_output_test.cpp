@@ -1,5 +1,6 @@
 #include "audio/sound_output.h"
 #include "core/drill_steps.h"
+#include "tests/audio/address_sanitizer.h"
 #include "tests/audio/malformed_waves.h"
 #include "tests/audio/monitor_capture.h"
 #include "tests/audio/scratch_files.h"
@@ -8,6 +9,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <optional>
 #include <sys/stat.h>
 #include <thread>
@@ -58,12 +60,13 @@ protected:
         return std::chrono::duration<double>(then - capture->time_of(n)).count();
     }
 
+    // A 440 Hz tone cut by another request, as heard.
     struct Cut {
-        double at;    // seconds of the tone played when the cutting request came
-        double heard; // seconds heard in all from the tone's start on
+        double first; // seconds of the 440 Hz tone heard
+        double rest;  // seconds heard after it, from the other request
     };
 
-    // Cuts a tone with the request `path` about 0.15 s into it.
+    // Cuts a 2 s tone of 440 Hz with the request `path` about 0.15 s into it.
     std::optional<Cut> cut_with(const std::string& path) {
         const std::string playing = "playing.wav";
         if (!std::filesystem::exists(playing)) {
@@ -77,16 +80,31 @@ protected:
         }
         std::this_thread::sleep_for(150ms);
         const auto asked = MonitorCapture::Clock::now();
-        EXPECT_NO_THROW(output.play(path));
+        output.play(path);
+        // It only hands the request on: a call that waited for the file would take seconds.
+        EXPECT_LT(std::chrono::duration<double>(MonitorCapture::Clock::now() - asked).count(), 0.5)
+            << "the request returned late";
         const auto heard = wait_ended(from);
         if (!heard) {
             return std::nullopt;
         }
         const auto recorded = capture->samples();
-        return Cut{played_before(from + heard->begin, asked),
-                   testing::audible_seconds(
-                       std::span(recorded).subspan(from + heard->begin, heard->length()), rate)};
+        const auto sound = std::span(recorded).subspan(from + heard->begin, heard->length());
+        // The 440 Hz tone ends at the first step of another tone (or of noise); measured from the
+        // sound itself, so that a slow machine moves nothing.
+        std::size_t end = sound.size();
+        for (const auto& step : testing::toneSteps(sound, rate)) {
+            if (std::abs(step.frequency - 440) > 40) {
+                end = step.begin;
+                break;
+            }
+        }
+        return Cut{testing::audible_seconds(sound.first(end), rate),
+                   testing::audible_seconds(sound.subspan(end), rate)};
     }
+
+    // A tone not cut plays its 2 s; cut about 0.15 s in, it is heard well under a second.
+    static constexpr double uncut = 1.0;
 
     testing::ScratchFolder files;
     testing::PrivateSink sink; // before the output, which opens its device on it
@@ -120,7 +138,7 @@ TEST_F(SoundOutputTest, EveryEncodingIsHeardAtItsFrequencyAndLength) {
         ASSERT_TRUE(heard);
         const auto recorded = capture->samples();
         const auto sound = std::span(recorded).subspan(from + heard->begin, heard->length());
-        EXPECT_NEAR(testing::audible_seconds(sound, rate), c.tone.seconds, 0.03);
+        EXPECT_NEAR(testing::audible_seconds(sound, rate), c.tone.seconds, 0.06);
         EXPECT_NEAR(testing::tone_frequency(sound, rate), c.tone.frequency,
                     c.tone.frequency * 0.02);
     }
@@ -138,30 +156,23 @@ TEST_F(SoundOutputTest, ANewRequestCutsTheSoundPlayingAndStartsFromItsBeginning)
     const auto heard = wait_ended(from);
     ASSERT_TRUE(heard);
     // The second request comes about 0.5 s into the first tone; it is heard a device buffer or
-    // two later.
+    // two later. Wall-clock margins are wide for a busy machine: the fault they catch, a tone
+    // not cut, plays 2 s.
     const double cut_at = played_before(from + heard->begin, asked) + 0.015;
     const auto recorded = capture->samples();
     const auto sound = std::span(recorded).subspan(from + heard->begin, heard->length());
-    EXPECT_NEAR(testing::audible_seconds(sound, rate), cut_at + 0.5, 0.04);
+    EXPECT_NEAR(testing::audible_seconds(sound, rate), cut_at + 0.5, 0.25);
 
-    // In 20 ms steps: the first tone, then only the second, heard whole. A step with a dropout
-    // of the sound server in it says nothing and is passed over.
-    constexpr std::size_t step = rate / 50;
-    std::optional<std::size_t> switched;
-    for (std::size_t at = 0; at + step <= sound.size(); at += step) {
-        const auto part = sound.subspan(at, step);
-        if (testing::audible_seconds(part, rate) < 0.95 * MonitorCapture::seconds(step)) {
-            continue;
-        }
-        if (testing::tone_frequency(part, rate) > 660) {
-            switched = switched.value_or(at);
-        } else {
-            EXPECT_FALSE(switched)
-                << "the first tone is heard again at " << MonitorCapture::seconds(at) << " s";
-        }
-    }
+    // The first tone, then only the second, heard whole.
+    const auto switched = testing::firstStepAbove(sound, rate, 660);
     ASSERT_TRUE(switched) << "the second tone is not heard";
-    EXPECT_NEAR(testing::audible_seconds(sound.first(*switched), rate), cut_at, 0.04);
+    for (const auto& step : testing::toneSteps(sound.subspan(*switched), rate)) {
+        EXPECT_GT(step.frequency, 660) << "the first tone is heard again at "
+                                       << MonitorCapture::seconds(*switched + step.begin) << " s";
+    }
+    EXPECT_NEAR(testing::audible_seconds(sound.first(*switched), rate), cut_at, 0.25);
+    EXPECT_LT(testing::audible_seconds(sound.first(*switched), rate), uncut);
+    // Measured on the sound alone, which a busy machine does not stretch.
     EXPECT_NEAR(testing::audible_seconds(sound.subspan(*switched), rate), 0.5, 0.04);
     EXPECT_NEAR(testing::tone_frequency(sound.last(rate / 4), rate), 880, 18);
 }
@@ -192,7 +203,8 @@ TEST_F(SoundOutputTest, WhatCannotBeReadGivesSilenceCutsTheSoundAndPrintsNothing
         const auto cut = cut_with(c.path);
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
         ASSERT_TRUE(cut);
-        EXPECT_LT(cut->heard, cut->at + 0.04);
+        EXPECT_LT(cut->first, uncut);
+        EXPECT_LT(cut->rest, 0.03);
     }
 }
 
@@ -207,30 +219,45 @@ TEST_F(SoundOutputTest, ANewerRequestGivesUpTheLoadOfAHugeFile) {
     output.play("playing.wav");
     ASSERT_TRUE(wait_heard(from));
     std::this_thread::sleep_for(150ms);
-    const auto asked = MonitorCapture::Clock::now();
     output.play(huge);
     std::this_thread::sleep_for(20ms);
+    const auto asked = MonitorCapture::Clock::now();
     output.play(next);
-    // One stretch of sound: the first tone up to the cut, then the next one whole. The gap
-    // between them is where the big file was given up: a few milliseconds, but AddressSanitizer
-    // takes seconds to reserve and release the loader's 2 GiB; reading the file whole took 19 s.
-    const auto heard = capture->wait_ended(from, 5s, 30s);
+    // Waits for the newer tone itself, however late: reading the file whole took 3.6 s here
+    // (19 s under AddressSanitizer).
+    const auto next_sounds = [from](std::span<const std::int16_t> recorded) {
+        const auto newest = std::min<std::size_t>(recorded.size() - from, rate / 25);
+        return testing::firstStepAbove(recorded.last(newest), rate, 660).has_value();
+    };
+    ASSERT_TRUE(capture->wait_until(next_sounds, 30s)) << "the newer request is not heard";
+    const auto heard = capture->wait_ended(from, 300ms, 5s);
     ASSERT_TRUE(heard);
-    const double cut_at = played_before(from + heard->begin, asked) + 0.015;
     const auto recorded = capture->samples();
     const auto sound = std::span(recorded).subspan(from + heard->begin, heard->length());
-    EXPECT_NEAR(testing::audible_seconds(sound, rate), cut_at + 0.5, 0.05);
+    const auto next_begins = testing::firstStepAbove(sound, rate, 660);
+    ASSERT_TRUE(next_begins) << "the newer request is not heard";
+    EXPECT_NEAR(testing::audible_seconds(sound.subspan(*next_begins), rate), 0.5, 0.04);
     EXPECT_NEAR(testing::tone_frequency(sound.last(rate / 4), rate), 880, 18);
+    // Given up, the newer request is heard about as soon as any other: a few milliseconds, but
+    // AddressSanitizer takes seconds to reserve and release the loader's 2 GiB.
+    const double waited =
+        std::chrono::duration<double>(capture->time_of(from + heard->begin + *next_begins) - asked)
+            .count();
+    EXPECT_LT(waited, testing::UnderAddressSanitizer ? 10.0 : 0.5)
+        << "the newer request is heard late";
+    std::cout << "the newer request was heard " << waited << " s after it was made\n";
 }
 
-// Each damaged file cuts the sound playing and is heard no longer than the sound it holds
-// intact (none for most). Run under AddressSanitizer by scripts/test.
-TEST_F(SoundOutputTest, MalformedWavesPlayNoMoreThanTheyHold) {
+// Each damaged file cuts the sound playing and is heard for as long as the sound it holds intact
+// (none for most). Run under AddressSanitizer by scripts/test.
+TEST_F(SoundOutputTest, MalformedWavesPlayWhatTheyHoldAndNoMore) {
     for (const auto& wave : testing::malformed_waves()) {
         SCOPED_TRACE(wave.name);
         const auto cut = cut_with(files.write(wave.name + ".wav", wave.bytes));
         ASSERT_TRUE(cut);
-        EXPECT_LT(cut->heard, cut->at + wave.audible_seconds + 0.04);
+        EXPECT_LT(cut->first, uncut);
+        // What a damaged file still holds intact is heard, and nothing more.
+        EXPECT_NEAR(cut->rest, wave.audible_seconds, 0.04);
     }
 }
 

@@ -78,4 +78,26 @@ double tone_frequency(std::span<const std::int16_t> samples, int rate) {
     return length == 0 ? 0 : static_cast<double>(crossings) / 2.0 * rate / length;
 }
 
+std::vector<ToneStep> toneSteps(std::span<const std::int16_t> samples, int rate) {
+    const auto step = static_cast<std::size_t>(rate / 50);
+    std::vector<ToneStep> steps;
+    for (std::size_t at = 0; at + step <= samples.size(); at += step) {
+        const auto part = samples.subspan(at, step);
+        if (audible_seconds(part, rate) >= 0.95 * static_cast<double>(step) / rate) {
+            steps.push_back({at, tone_frequency(part, rate)});
+        }
+    }
+    return steps;
+}
+
+std::optional<std::size_t> firstStepAbove(std::span<const std::int16_t> samples, int rate,
+                                          double frequency) {
+    for (const auto& step : toneSteps(samples, rate)) {
+        if (step.frequency > frequency) {
+            return step.begin;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace hayakuchi::testing

@@ -30,4 +30,18 @@ double audible_seconds(std::span<const std::int16_t> samples, int rate);
 // The frequency of a pure tone in Hz, from its zero crossings within the audible stretches.
 double tone_frequency(std::span<const std::int16_t> samples, int rate);
 
+// One step of a sound cut into steps of 20 ms, with the frequency of the tone in it.
+struct ToneStep {
+    std::size_t begin;
+    double frequency;
+};
+
+// The sound in steps of 20 ms. Only steps audible throughout are kept: a step with a dropout of
+// the sound server in it, or the silence before or after a sound, says nothing about the tone.
+std::vector<ToneStep> toneSteps(std::span<const std::int16_t> samples, int rate);
+
+// The start of the first step whose tone is above `frequency` Hz; nothing when there is none.
+std::optional<std::size_t> firstStepAbove(std::span<const std::int16_t> samples, int rate,
+                                          double frequency);
+
 } // namespace hayakuchi::testing

@@ -5,12 +5,15 @@
 
 namespace {
 
-// Every recording the fuzzer once found a fault with is decoded and converted again here, in the
-// ordinary build.
+// Every recording the fuzzer starts from or once found a fault with is decoded and converted
+// again here, in the ordinary build.
 TEST(WaveFuzzRegressions, InputsRunCleanly) {
-    const int replayed = hayakuchi::replayFuzzRegressions(
-        std::filesystem::path(HAYAKUCHI_SOURCE_DIR) / "tests/fuzz/regressions/fuzz_wave_recording",
-        hayakuchi::exerciseWaveRecording);
+    const std::filesystem::path fuzzFolder =
+        std::filesystem::path(HAYAKUCHI_SOURCE_DIR) / "tests/fuzz";
+    int replayed = 0;
+    for (const char* kept : {"seeds", "regressions"})
+        replayed += hayakuchi::replayFuzzRegressions(fuzzFolder / kept / "fuzz_wave_recording",
+                                                     hayakuchi::exerciseWaveRecording);
     EXPECT_GT(replayed, 0);
     RecordProperty("replayed", replayed);
 }

@@ -89,6 +89,8 @@ TEST_F(HostileItemFile, PathsThatAreNoPlainFileRaiseTheOpenFailure) {
 
 TEST_F(HostileItemFile, UnreadableFileRaisesTheOpenFailure) {
     std::ofstream(file_) << "1,0001,a,1,1,1\n";
+    // Anyone may enter the folder, so that only the file's own mode refuses.
+    fs::permissions(dir_, fs::perms::others_exec | fs::perms::group_exec, fs::perm_options::add);
     fs::permissions(file_, fs::perms::owner_write);
     // Root reads everything, so the load runs in a child that has given up its privileges.
     const std::string message = inChild([this]() -> std::string {
@@ -125,18 +127,35 @@ TEST_F(HostileItemFile, RemovedCurrentDirectoryRaisesTheOpenFailureWithTheGivenN
                            " は開けません。 No such file or directory ");
 }
 
+// Bytes this process has read so far, by any means (rchar in /proc/self/io).
+long long bytesReadSoFar() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long long value = -1;
+    while (io >> key >> value)
+        if (key == "rchar:")
+            return value;
+    return -1;
+}
+
 TEST_F(HostileItemFile, HugeFileIsReadOnlyUpToItsLastReachableLine) {
     {
         std::ofstream out(file_, std::ios::binary);
-        for (int i = 1; i <= ItemCount; ++i)
+        for (int i = 1; i <= ItemCount + 1; ++i)
             out << i << ",0001,a,1,1,1\r\n";
-        const std::string filler = std::string(1 << 20, 'x') + "\n";
-        for (int i = 0; i < 1024; ++i) // 1 GiB after the reachable lines
-            out << filler;
     }
+    // 1 GiB after the reachable lines, as a hole that costs no disk; it reads as NULs, which a
+    // reader that went on past the last reachable line would still have to read.
+    fs::resize_file(file_, std::uintmax_t{1} << 30);
+
+    const long long before = bytesReadSoFar();
+    ASSERT_GE(before, 0) << "no rchar in /proc/self/io";
     const ItemTable table = ItemTable::load(file_);
+    const long long read = bytesReadSoFar() - before;
     EXPECT_EQ(table.lineCount(), ItemCount);
     EXPECT_EQ(table.Cell(0, ItemCount - 1), "400");
+    // The reachable lines take about 6 KiB; one read buffer beyond them is all that may go.
+    EXPECT_LT(read, 1 << 20) << "bytes read";
 }
 
 TEST_F(HostileItemFile, RandomBytesAndVeryLongLinesLoadAndDrill) {

@@ -9,14 +9,20 @@
 #include "tools/material/child_process.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <set>
+#include <spawn.h>
 #include <string>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -103,6 +109,124 @@ double trimmedSeconds(const fs::path& wave, const fs::path& scratch) {
     return waveSeconds(trimmed);
 }
 
+// A folder with an espeak-ng first on PATH that waits a moment before it speaks, so that a run
+// can be caught half-way: each item then takes about 0.4 s.
+std::string slowSpeakerPath(const fs::path& folder) {
+    const std::string path = std::getenv("PATH");
+    fs::create_directories(folder);
+    std::ofstream(folder / "espeak-ng")
+        << "#!/bin/sh\nsleep 0.4\nPATH='" << path << "' exec espeak-ng \"$@\"\n";
+    fs::permissions(folder / "espeak-ng", fs::perms::owner_all, fs::perm_options::add);
+    return folder.string() + ":" + path;
+}
+
+// A demo run in the background with the slow speaker, in a process group of its own; its
+// output goes to `log`.
+class BackgroundDemo {
+public:
+    BackgroundDemo(const fs::path& demo, const std::string& path, const fs::path& log) {
+        const std::string pathVariable = "PATH=" + path;
+        std::vector<char*> environment;
+        for (char** variable = environ; *variable != nullptr; ++variable)
+            if (!std::string_view(*variable).starts_with("PATH="))
+                environment.push_back(*variable);
+        environment.push_back(const_cast<char*>(pathVariable.c_str()));
+        environment.push_back(nullptr);
+        std::vector<std::string> argv = {makeDemoProgram, "--items", std::to_string(fewItems),
+                                         demo.string()};
+        std::vector<char*> arguments;
+        for (std::string& argument : argv)
+            arguments.push_back(argument.data());
+        arguments.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        if (posix_spawn(&pid_, makeDemoProgram, &actions, &attributes, arguments.data(),
+                        environment.data()) != 0)
+            pid_ = -1;
+        posix_spawnattr_destroy(&attributes);
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~BackgroundDemo() {
+        if (pid_ > 0) {
+            ::kill(-pid_, SIGKILL);
+            wait();
+        }
+    }
+    BackgroundDemo(const BackgroundDemo&) = delete;
+    BackgroundDemo& operator=(const BackgroundDemo&) = delete;
+
+    bool started() const { return pid_ > 0; }
+    // Kills the run and every child it has, as closing its terminal would.
+    void killAll() { ::kill(-pid_, SIGKILL); }
+    // Its exit status, or 128 + the signal that ended it.
+    int wait() {
+        int status = 0;
+        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+        }
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
+// The folders a run is building the demo in, next to it.
+std::vector<fs::path> partialFolders(const fs::path& work) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(work))
+        if (entry.path().filename().string().starts_with(".demo.partial-"))
+            found.push_back(entry.path());
+    return found;
+}
+
+// Waits up to 20 s until a partial folder holds `waves` spoken items.
+bool waitForPartialItems(const fs::path& work, int waves) {
+    for (int i = 0; i < 400; ++i) {
+        for (const fs::path& partial : partialFolders(work)) {
+            int count = 0;
+            std::error_code ignored;
+            for (const auto& entry : fs::directory_iterator(partial / "kopa0605", ignored))
+                count += entry.path().extension() == ".wav";
+            if (count >= waves)
+                return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+std::string contentOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// What the work folder holds besides the demo and its lock.
+std::vector<std::string> strayEntries(const fs::path& work) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(work))
+        if (const auto name = entry.path().filename().string();
+            name != "demo" && name != ".demo.lock")
+            names.push_back(name);
+    return names;
+}
+
+// A complete demo of fewItems items: every line's recording is there.
+void expectCompleteDemo(const fs::path& demo) {
+    const ItemTable table = ItemTable::load(demo / ItemListFileName);
+    ASSERT_EQ(table.lineCount(), fewItems);
+    for (int row = 0; row < fewItems; ++row)
+        EXPECT_TRUE(fs::is_regular_file(demo / "kopa0605" /
+                                        ("t" + std::string(table.Cell(1, row)) + ".wav")))
+            << "row " << row;
+}
+
 TEST(MakeDemo, WritesSixFieldsWhoseRatesAreMoraeOverTheVoicedLength) {
     TemporaryFolder work;
     const fs::path demo = work.path() / "demo";
@@ -145,6 +269,7 @@ TEST(MakeDemo, WritesSixFieldsWhoseRatesAreMoraeOverTheVoicedLength) {
         // The file holds what the number is; the spoken sentence is the generator's plan.
         const DemoItem planned = planDemoItems(fewItems)[row];
         EXPECT_EQ(table.Cell(2, row), encodeCp932(planned.description));
+        EXPECT_EQ(answer, planned.answer) << "the answer is not the number spoken";
         const int morae = cp932Morae(encodeCp932(planned.spoken));
         EXPECT_GT(morae, 10);
         const double written = std::stod(std::string(table.Cell(5, row)));
@@ -198,6 +323,49 @@ TEST(MakeDemo, KeepsACompleteFolderAndRebuildsABrokenOne) {
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"demo"}));
+}
+
+TEST(MakeDemo, AKilledRunLeavesNoFolderAndTheNextRunMakesItWhole) {
+    TemporaryFolder work;
+    const fs::path demo = work.path() / "demo";
+    {
+        BackgroundDemo run(demo, slowSpeakerPath(work.path() / "slow"), work.path() / "run.log");
+        ASSERT_TRUE(run.started());
+        ASSERT_TRUE(waitForPartialItems(work.path(), 1)) << contentOf(work.path() / "run.log");
+        run.killAll();
+        EXPECT_EQ(run.wait(), 128 + SIGKILL);
+    }
+    EXPECT_FALSE(fs::exists(demo)) << "a killed run left a demo folder";
+    EXPECT_FALSE(partialFolders(work.path()).empty()) << "the run was not caught half-way";
+    fs::remove_all(work.path() / "slow");
+    fs::remove(work.path() / "run.log");
+
+    const ProgramResult again = makeDemo(demo);
+    EXPECT_EQ(again.exitStatus, 0) << again.output;
+    EXPECT_NE(again.output.find("Made 4 demo items"), std::string::npos) << again.output;
+    expectCompleteDemo(demo);
+    EXPECT_EQ(strayEntries(work.path()), std::vector<std::string>{});
+}
+
+TEST(MakeDemo, TwoRunsAtOnceMakeOneDemoTheSecondWaitingForTheFirst) {
+    TemporaryFolder work;
+    const fs::path demo = work.path() / "demo";
+    const fs::path scratch = work.path() / "scratch";
+    const std::string path = slowSpeakerPath(scratch);
+    BackgroundDemo first(demo, path, scratch / "first.log");
+    ASSERT_TRUE(first.started());
+    // Once the first has a partial folder it holds the lock.
+    ASSERT_TRUE(waitForPartialItems(work.path(), 0)) << contentOf(scratch / "first.log");
+    BackgroundDemo second(demo, path, scratch / "second.log");
+    ASSERT_TRUE(second.started());
+    EXPECT_EQ(first.wait(), 0) << contentOf(scratch / "first.log");
+    EXPECT_EQ(second.wait(), 0) << contentOf(scratch / "second.log");
+    EXPECT_NE(contentOf(scratch / "first.log").find("Made 4 demo items"), std::string::npos)
+        << contentOf(scratch / "first.log");
+    EXPECT_NE(contentOf(scratch / "second.log").find("complete"), std::string::npos)
+        << contentOf(scratch / "second.log");
+    expectCompleteDemo(demo);
+    EXPECT_EQ(strayEntries(work.path()), std::vector<std::string>{"scratch"});
 }
 
 TEST(MakeDemo, FailsClearlyAndLeavesNothingWhenTheSpeakerIsMissing) {

@@ -58,10 +58,17 @@ TEST(PressCutsSound, EnterTwiceIsHeardAsTheFirstItemCutOffByTheSecond) {
     const auto sound = all.subspan(heard->begin, heard->length());
     std::cout << "heard " << MonitorCapture::seconds(sound.size()) << " s in "
               << testing::audible_stretches(sound).size() << " stretch(es)\n";
-    // About 0.5 s of the first item (plus the time the second press takes), then the whole of
-    // the second, with no gap and nothing of the first after it.
-    EXPECT_NEAR(MonitorCapture::seconds(sound.size()), 1.55, 0.15);
+    // About 0.5 s of the first item (plus the time the second press takes, which a busy machine
+    // stretches), then the whole of the second, with no gap and nothing of the first after it.
+    // Measured on the sound: a first item not cut plays its 2 s.
     EXPECT_EQ(testing::audible_stretches(sound).size(), 1u) << "a gap between the two items";
+    const auto second = testing::firstStepAbove(sound, rate, 660);
+    ASSERT_TRUE(second) << "the second item is not heard";
+    const double first_seconds = testing::audible_seconds(sound.first(*second), rate);
+    std::cout << "the first item was cut after " << first_seconds << " s\n";
+    EXPECT_GT(first_seconds, 0.4) << "the first item was cut before the second press";
+    EXPECT_LT(first_seconds, 1.6) << "the first item was not cut";
+    EXPECT_NEAR(testing::audible_seconds(sound.subspan(*second), rate), 1.0, 0.06);
     EXPECT_NEAR(testing::tone_frequency(sound.first(rate * 4 / 10), rate), 440, 10);
     EXPECT_NEAR(testing::tone_frequency(sound.last(rate * 9 / 10), rate), 880, 18);
 }

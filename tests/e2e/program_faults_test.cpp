@@ -4,6 +4,7 @@
 // of its own, as the environment it hands the program points at a sound server (or sink) of its
 // own.
 
+#include "app/exit_deadline.h"
 #include "tests/audio/child_process.h"
 #include "tests/audio/monitor_capture.h"
 #include "tests/audio/scratch_files.h"
@@ -60,6 +61,16 @@ protected:
         auto window = testing::wait_for_main_window(*running, 10000ms);
         std::cout << "window shown after " << seconds_since(started) << " s\n";
         return window;
+    }
+
+    // What the program wrote on stdout and stderr.
+    std::string programOutput() const {
+        std::ifstream log(material.file("program.log"));
+        return {std::istreambuf_iterator<char>(log), {}};
+    }
+
+    bool forcedByTheExitDeadline() const {
+        return programOutput().find(ExitDeadlineMessage) != std::string::npos;
     }
 
     bool still_running() { return running && running->started() && !running->wait_for(0ms); }
@@ -144,8 +155,7 @@ TEST_F(ProgramFaults, WithoutASoundServerAtStartTheWindowComesUpAndALaterOneIsUs
     expect_second_item_heard(*window, testing::PrivateSoundServer::sink);
     EXPECT_TRUE(still_running());
     // Without a sound device the program is silent: nothing on the console either.
-    std::ifstream log(material.file("program.log"));
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(log), {}), "");
+    EXPECT_EQ(programOutput(), "");
 }
 
 TEST_F(ProgramFaults, ClosingTheWindowDuringASoundEndsTheProgramPromptly) {
@@ -160,8 +170,11 @@ TEST_F(ProgramFaults, ClosingTheWindowDuringASoundEndsTheProgramPromptly) {
     ASSERT_TRUE(took);
     // The window goes at once; the process must follow before the user could start the program
     // again, and must not wait for the rest of the recording (over 3 s here). It takes about
-    // 0.1 s; the limit leaves room for a busy machine.
+    // 0.1 s; the limit leaves room for a busy machine. A teardown that waited for the sound
+    // would be cut by the exit deadline after 1 s, within that limit, so the deadline must not
+    // have been what ended it.
     EXPECT_LT(*took, 2.0);
+    EXPECT_FALSE(forcedByTheExitDeadline()) << "the sound output did not let go by itself";
 }
 
 TEST_F(ProgramFaults, ClosingTheWindowWhileTheSoundServerHangsEndsTheProgram) {
@@ -176,8 +189,9 @@ TEST_F(ProgramFaults, ClosingTheWindowWhileTheSoundServerHangsEndsTheProgram) {
     const auto took = close_window(*window);
     server.thaw();
     ASSERT_TRUE(took);
-    // The program gives the sound output a second to let go, then ends all the same.
+    // The program gives the sound output a second to let go, then ends all the same, and says so.
     EXPECT_LT(*took, 3.0);
+    EXPECT_TRUE(forcedByTheExitDeadline()) << "the sound output let go of a hanging server";
 }
 
 TEST_F(ProgramFaults, ClosingTheWindowAsSoonAsItShowsEndsTheProgram) {

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Drives the real program on the X server that the test script starts: the error box before
-# the window when the item-list file is missing, and Enter pressing Button1 in a folder with
-# items. Keeps screenshots in the artifact folder.
+# the window when the item-list file is missing, Enter pressing Button1 in a folder with items,
+# and a code page 932 item file drilled, its texts read through the window's accessibility
+# interface. Keeps screenshots in the artifact folder. Runs inside a D-Bus session of its own
+# (dbus-run-session), which carries the accessibility bus.
 # Usage: window_test.sh PROGRAM ARTIFACT_FOLDER
 set -euo pipefail
 program=$1
@@ -39,14 +41,17 @@ printf '1,0001,first,1234,3,7.5\r\n2,0002,second,5678,abc,8.5\r\n' >"$work/items
 hk_start_program "$work/items" "$program"
 main=$(hk_wait_for_window "$main_title")
 hk_no_window "$box_title" || hk_fail "an error box appeared at start"
-import -window "$main" "$work/before.png"
+# The picture before the press is taken once the window has the focus and has repainted for it,
+# so that the focus alone cannot count as a change.
+xdotool windowfocus --sync "$main"
+hk_wait_settled "$main" "$work/before.png"
 hk_key "$main" Return
 # A busy machine may take a while to repaint: look again for up to 5 s.
 changed=
 for i in $(seq 20); do
     sleep 0.25
     import -window "$main" "$artifacts/main-window.png"
-    if [ "$(compare -metric AE "$work/before.png" "$artifacts/main-window.png" null: 2>&1 || true)" != 0 ]; then
+    if hk_pictures_differ "$work/before.png" "$artifacts/main-window.png"; then
         changed=yes
         break
     fi
@@ -63,5 +68,45 @@ box=$(hk_wait_for_window "$box_title")
 hk_key "$box" Return
 hk_wait_gone "$box"
 hk_wait_for_window "$main_title" >/dev/null
+hk_stop_program
 
-echo "Screenshot of the main window: $artifacts/main-window.png"
+echo "== a code page 932 item file drilled: what the window shows after each press"
+mkdir "$work/cp932"
+printf '%s\r\n' '1,0012,部屋番号,356,3,10.42' '2,0456,電話番号,0456,5,14.2' \
+    '3,0101,本の値段,2274,1,6.8' | iconv -f UTF-8 -t CP932 >"$work/cp932/kopa0605t_src.txt"
+# The window's texts are read through its accessibility interface, on this session's bus.
+/usr/libexec/at-spi-bus-launcher --launch-immediately &
+a11y_bus=$!
+trap 'hk_stop_program; kill "$a11y_bus" 2>/dev/null; rm -rf "$work"' EXIT
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+hk_start_program "$work/cp932" "$program"
+main=$(hk_wait_for_window "$main_title")
+texts="/usr/bin/python3 $(dirname "$0")/window_texts.py"
+descriptions='descriptions=部屋番号|電話番号|本の値段'
+# Waits up to 5 s for the window to show exactly this.
+expect_shown() {
+    local want=$1 got= i
+    for i in $(seq 20); do
+        got=$($texts 2>&1) && [ "$got" = "$want" ] && return 0
+        sleep 0.25
+    done
+    hk_fail "the window shows"$'\n'"$got"$'\n'"where it should show"$'\n'"$want"
+}
+shown() { # answer level path position
+    printf 'answer=%s\nlevel=%s\npath=%s\nposition=%s\n%s' "$@" "$descriptions"
+}
+hk_key "$main" Return
+expect_shown "$(shown 番号はxxxxです ★★★ kopa0605/t0012.wav 2)"
+$texts --press 答えを見る >/dev/null
+expect_shown "$(shown 番号は356です 話速：約10モーラ／秒 kopa0605/t0012.wav 2)"
+hk_key "$main" Return
+expect_shown "$(shown 番号はxxxxです ★★★★★ kopa0605/t0456.wav 3)"
+$texts --press 答えを見る >/dev/null
+expect_shown "$(shown 番号は0456です 話速：約14モーラ／秒 kopa0605/t0456.wav 3)"
+hk_key "$main" Return
+expect_shown "$(shown 番号はxxxxです ★ kopa0605/t0101.wav 4)"
+$texts --press 答えを見る >/dev/null
+expect_shown "$(shown 番号は2274です 話速：約7モーラ／秒 kopa0605/t0101.wav 4)"
+import -window "$main" "$artifacts/main-window-cp932.png"
+
+echo "Screenshots of the main window: $artifacts/main-window.png, $artifacts/main-window-cp932.png"

@@ -73,33 +73,80 @@ hk_key() {
 }
 
 # Enter in the drill's window plays the first item of MATERIAL: it must be heard whole on the
-# test sound server's sink, recorded into the file RAW (22,050 Hz mono, 16 bits).
+# test sound server's sink, recorded into the file RAW (22,050 Hz mono, 16 bits). Which item was
+# heard is told by its voiced length against each of the first three items' own (they differ by
+# more than the 0.2 s allowed), so a press that played another item fails too.
 hk_press_and_hear_first_item() {
-    local window=$1 material=$2 raw=$3 recorder item_seconds heard_stat peak heard item
+    local window=$1 material=$2 raw=$3 recorder heard_stat peak heard item n gap last now
+    local steady=0 closest= closest_gap= i
     [ -n "${HAYAKUCHI_TEST_SINK:-}" ] || hk_fail "no test sound server; scripts/test starts one"
-    # The program opens its sound device at start; give it the time it needs before the press.
-    sleep 2
     parec -d "$HAYAKUCHI_TEST_SINK.monitor" --format=s16le --rate=22050 --channels=1 >"$raw" &
     recorder=$!
-    sleep 0.3
+    # A press made while the sound output still starts is kept and heard once it runs.
     hk_key "$window" Return || { kill "$recorder"; hk_fail "could not press Enter in the window"; }
-    item_seconds=$(soxi -D "$material/kopa0605/t0001.wav")
-    sleep "$(echo "$item_seconds + 1" | bc)"
+    # Recorded until speech has been heard and its voiced length has not grown for a second:
+    # however long the machine takes to start the sound, the whole item is in the recording.
+    last=
+    for i in $(seq 120); do
+        sleep 0.25
+        now=$(hk_voiced_seconds -t raw -r 22050 -e signed -b 16 -c 1 "$raw")
+        if awk -v n="${now:-0}" 'BEGIN { exit !(n > 0.3) }' && [ "$now" = "$last" ]; then
+            steady=$((steady + 1))
+            [ "$steady" -lt 4 ] || break
+        else
+            steady=0
+        fi
+        last=$now
+    done
     kill "$recorder"
     wait "$recorder" 2>/dev/null || true
 
     heard_stat=$(sox -t raw -r 22050 -e signed -b 16 -c 1 "$raw" -n stat 2>&1)
     peak=$(sed -n 's/^Maximum amplitude: *//p' <<<"$heard_stat")
     heard=$(hk_voiced_seconds -t raw -r 22050 -e signed -b 16 -c 1 "$raw")
-    item=$(hk_voiced_seconds "$material/kopa0605/t0001.wav")
-    echo "heard: peak $peak, voiced ${heard:-0} s; first item voiced $item s"
+    echo "heard: peak $peak, voiced ${heard:-0} s"
     awk -v p="$peak" 'BEGIN { exit !(p > 0.1) }' || hk_fail "the first item was not heard"
-    awk -v h="${heard:-0}" -v i="$item" 'BEGIN { d = h - i; exit !(d < 0.2 && d > -0.2) }' ||
-        hk_fail "heard ${heard:-0} s of speech, the first item has $item s"
+    for n in 1 2 3; do
+        item=$(hk_voiced_seconds "$material/kopa0605/t000$n.wav")
+        gap=$(awk -v h="${heard:-0}" -v i="$item" 'BEGIN { d = h - i; print (d < 0 ? -d : d) }')
+        echo "item $n voiced $item s"
+        if [ -z "$closest" ] || awk -v g="$gap" -v c="$closest_gap" 'BEGIN { exit !(g < c) }'; then
+            closest=$n
+            closest_gap=$gap
+        fi
+    done
+    [ "$closest" = 1 ] || hk_fail "heard ${heard:-0} s of speech: item $closest, not the first"
+    awk -v g="$closest_gap" 'BEGIN { exit !(g < 0.2) }' ||
+        hk_fail "heard ${heard:-0} s of speech, the first item has $closest_gap s more or less"
 }
 
-# Voiced length of a recording (sox's input arguments), trimmed as the demo generator trims.
+# Voiced length of a recording (sox's input arguments), trimmed by sox's silence effect with the
+# rule the material makers use (0.05 s above 1% of full scale at both ends).
 hk_voiced_seconds() {
     sox "$@" -n silence 1 0.05 1% reverse silence 1 0.05 1% reverse stat 2>&1 |
         sed -n 's/^Length (seconds): *//p'
+}
+
+# True when the two pictures differ; a picture that cannot be compared fails the test.
+hk_pictures_differ() {
+    local pixels status=0
+    pixels=$(compare -metric AE "$1" "$2" null: 2>&1) || status=$?
+    [ "$status" -le 1 ] || hk_fail "compare could not compare $1 and $2: $pixels"
+    [ "$pixels" != 0 ]
+}
+
+# Takes a picture of the window into FILE once it has stopped changing (up to 5 s).
+hk_wait_settled() {
+    local id=$1 file=$2 i
+    import -window "$id" "$file"
+    for i in $(seq 20); do
+        sleep 0.25
+        import -window "$id" "$file.next.png"
+        if ! hk_pictures_differ "$file" "$file.next.png"; then
+            rm -f "$file.next.png"
+            return 0
+        fi
+        mv "$file.next.png" "$file"
+    done
+    hk_fail "the window kept changing for 5 s"
 }

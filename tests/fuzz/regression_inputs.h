@@ -10,8 +10,9 @@
 
 namespace hayakuchi {
 
-// Hands every input kept in a harness's regression folder (tests/fuzz/regressions/<harness>)
-// to exercise, so the ordinary build replays what the fuzzer once found; returns how many.
+// Hands every input kept in one of a harness's folders (tests/fuzz/seeds/<harness> or
+// tests/fuzz/regressions/<harness>) to exercise, so the ordinary build replays what the fuzzer
+// starts from and what it once found; returns how many.
 inline int
 replayFuzzRegressions(const std::filesystem::path& folder,
                       const std::function<void(std::span<const std::uint8_t>)>& exercise) {

@@ -1,13 +1,17 @@
+// The window that shows the demo being made: stand-in work, and the real generator cancelled.
+
 #include "tools/make_demo/demo_progress_window.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <thread>
@@ -42,6 +46,7 @@ class DemoProgressWindowTest : public QObject {
 private slots:
     void showsEachFinishedItemWhileTheWorkRuns();
     void cancelStopsTheWork();
+    void cancelStopsTheGeneratorAndLeavesNoFolder();
     void failureIsShownInAnErrorBox();
 };
 
@@ -102,6 +107,50 @@ void DemoProgressWindowTest::cancelStopsTheWork() {
     QVERIFY(spoken < 400);
     // No error box follows a cancel.
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
+}
+
+void DemoProgressWindowTest::cancelStopsTheGeneratorAndLeavesNoFolder() {
+    namespace fs = std::filesystem;
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    DemoRequest request;
+    request.folder = fs::path(work.path().toStdString()) / "demo";
+    request.itemCount = 400; // half a minute of work: cancelled long before the end
+
+    std::chrono::steady_clock::time_point cancelled;
+    int doneWhenCancelled = 0;
+    lookUntil([&] {
+        QProgressDialog* window = progressWindow();
+        if (!window || !window->isVisible() || window->value() < 1)
+            return false;
+        for (auto* button : window->findChildren<QPushButton*>()) {
+            if (button->text() == QStringLiteral("キャンセル")) {
+                doneWhenCancelled = window->value();
+                cancelled = std::chrono::steady_clock::now();
+                QTest::mouseClick(button, Qt::LeftButton);
+            }
+        }
+        return true;
+    });
+    // The same work the program gives the window.
+    const DemoOutcome outcome = runWithProgressWindow(
+        request.itemCount, [&request](const DemoProgress& progress, std::stop_token stop) {
+            request.stop = stop;
+            makeDemo(request, progress);
+        });
+    const double took =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - cancelled).count();
+    qInfo() << "cancelled after" << doneWhenCancelled << "items, stopped" << took << "s later";
+    QCOMPARE(outcome, DemoOutcome::Cancelled);
+    QVERIFY(doneWhenCancelled > 0);
+    // The items being spoken finish, nothing more.
+    QVERIFY2(took < 1.0, qPrintable(QString::number(took) + " s after the cancel"));
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    // Nothing is left but the lock next to where the demo would have been.
+    QStringList left;
+    for (const auto& entry : fs::directory_iterator(work.path().toStdString()))
+        left.append(QString::fromStdString(entry.path().filename().string()));
+    QCOMPARE(left, QStringList{QStringLiteral(".demo.lock")});
 }
 
 void DemoProgressWindowTest::failureIsShownInAnErrorBox() {

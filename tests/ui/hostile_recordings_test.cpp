@@ -4,6 +4,7 @@
 // them all is heard whole even though the 2 GiB load was still under way.
 
 #include "audio/sound_output.h"
+#include "tests/audio/address_sanitizer.h"
 #include "tests/audio/malformed_waves.h"
 #include "tests/audio/monitor_capture.h"
 #include "tests/audio/scratch_files.h"
@@ -102,12 +103,13 @@ void HostileRecordingsTest::everyPressIsSilentAndTheNextIsHeard() {
     // Only the last item is heard, whole: nothing before it, the big file given up.
     const auto heard = capture.wait_ended(from, 1s, 40s);
     QVERIFY2(heard, "the last press is not heard");
-    // Reading the whole 2 GiB first would take well over ten seconds (more under
-    // AddressSanitizer); given up, the last press is heard about as soon as any other.
-    const auto waited = capture.time_of(from + heard->begin) - lastPress;
-    QVERIFY2(waited < 8s,
-             qPrintable(QString::number(std::chrono::duration<double>(waited).count()) +
-                        " s after the press"));
+    // Reading the whole 2 GiB first takes seconds (3.6 s here, 19 s under AddressSanitizer);
+    // given up, the last press is heard about as soon as any other. AddressSanitizer takes
+    // seconds to reserve and release the loader's 2 GiB even so.
+    const double waited =
+        std::chrono::duration<double>(capture.time_of(from + heard->begin) - lastPress).count();
+    QVERIFY2(waited < (testing::UnderAddressSanitizer ? 10.0 : 0.5),
+             qPrintable(QString::number(waited) + " s after the press"));
     const auto recorded = capture.samples();
     const auto sound_heard = std::span(recorded).subspan(from);
     QCOMPARE(testing::audible_stretches(sound_heard).size(), std::size_t{1});
