@@ -14,8 +14,9 @@ tries to catch the number spoken, and a second button reveals it together with
 the speech rate in morae per second.
 
 On its first start from the desktop menu it makes 400 demo items with
-espeak-ng. Teachers supply their own material: a list of items and a folder of
-recordings, checked with hayakuchi-check.")
+espeak-ng. Teachers turn their own recordings and a spreadsheet into material
+with hayakuchi-make-material, which measures each recording's speech rate, and
+check material with hayakuchi-check.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
