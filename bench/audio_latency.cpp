@@ -28,7 +28,7 @@ namespace {
 using namespace hayakuchi;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-using testing::MonitorCapture;
+using testsupport::MonitorCapture;
 
 double ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
@@ -84,7 +84,7 @@ RequestFigures kept_running(MonitorCapture& capture, const std::string& tone,
 // The baseline: the device opened at the request, on a sound server that was idle before, as
 // it is for a program that opens its device only when it first plays.
 Latency opened_at_request_on_idle_server(const std::string& tone) {
-    testing::PrivateSink idle("idle");
+    testsupport::PrivateSink idle("idle");
     MonitorCapture capture(idle.name());
     std::optional<SoundOutput> output;
     return latency(capture, [&] {
@@ -109,7 +109,7 @@ double destruction_ms(const std::string& recording, Clock::duration after) {
 // The same 0.5 s after creation on a sink that was idle, so that the server has not yet pulled
 // the fresh device: SDL waits for that pull when it closes the device.
 double destruction_on_idle_sink_ms(const std::string& recording) {
-    testing::PrivateSink idle("teardown");
+    testsupport::PrivateSink idle("teardown");
     return destruction_ms(recording, 0s);
 }
 
@@ -155,9 +155,9 @@ DecodeFigures decode(const std::string& path) {
 } // namespace
 
 int main() {
-    testing::ScratchFolder files;
-    std::optional<testing::PrivateSoundServer> own_server;
-    if (!testing::sound_server_answers()) {
+    testsupport::ScratchFolder files;
+    std::optional<testsupport::PrivateSoundServer> own_server;
+    if (!testsupport::sound_server_answers()) {
         own_server.emplace(files.path());
         if (!own_server->start()) {
             std::fprintf(stderr, "no sound server answers and pulseaudio did not start\n");
@@ -167,7 +167,7 @@ int main() {
     } else {
         std::printf("sound server: the running one\n");
     }
-    testing::PrivateSink sink;
+    testsupport::PrivateSink sink;
     if (sink.name().empty()) {
         std::fprintf(stderr, "the sound server refused a null sink\n");
         return 1;
@@ -177,10 +177,10 @@ int main() {
         std::fprintf(stderr, "parec delivers nothing from %s\n", sink.name().c_str());
         return 1;
     }
-    const auto tone = testing::make_tone(files, "tone.wav", {440, 0.15, 44100, 1, {}});
+    const auto tone = testsupport::make_tone(files, "tone.wav", {440, 0.15, 44100, 1, {}});
     const auto long_recording =
-        testing::make_tone(files, "ten-seconds.wav", {440, 10.0, 44100, 2, {"-b", "16"}});
-    const auto adpcm_recording = testing::make_tone(files, "ten-seconds-adpcm.wav",
+        testsupport::make_tone(files, "ten-seconds.wav", {440, 10.0, 44100, 2, {"-b", "16"}});
+    const auto adpcm_recording = testsupport::make_tone(files, "ten-seconds-adpcm.wav",
                                                     {440, 10.0, 22050, 1, {"-e", "ima-adpcm"}});
     if (tone.empty() || long_recording.empty() || adpcm_recording.empty()) {
         std::fprintf(stderr, "sox could not make the recordings\n");

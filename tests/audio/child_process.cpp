@@ -10,7 +10,7 @@
 
 extern char** environ;
 
-namespace hayakuchi::testing {
+namespace hayakuchi::testsupport {
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv, bool stdout_pipe,
                            const std::string& stderr_file) {
@@ -113,4 +113,4 @@ std::optional<std::string> ChildProcess::output_of(const std::vector<std::string
     return text;
 }
 
-} // namespace hayakuchi::testing
+} // namespace hayakuchi::testsupport

@@ -6,7 +6,7 @@
 #include <sys/types.h>
 #include <vector>
 
-namespace hayakuchi::testing {
+namespace hayakuchi::testsupport {
 
 // A helper program (parec, pulseaudio) run beside a test; it is stopped and reaped when this
 // goes away.
@@ -41,4 +41,4 @@ private:
     int stdout_fd_ = -1;
 };
 
-} // namespace hayakuchi::testing
+} // namespace hayakuchi::testsupport

@@ -8,11 +8,11 @@ namespace hayakuchi {
 namespace {
 
 std::vector<std::uint8_t> mono_16_bit_wave(std::uint32_t rate) {
-    testing::WaveParts parts;
+    testsupport::WaveParts parts;
     parts.rate = rate;
     parts.data.assign(8, 0x40);
     parts.riff_size = 36 + 8 + 8;
-    return testing::wave_file(parts);
+    return testsupport::wave_file(parts);
 }
 
 // A header's rate far outside any real one made SDL's resampler overflow its sizes (a crash

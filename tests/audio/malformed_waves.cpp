@@ -7,7 +7,7 @@
 #include <random>
 #include <string_view>
 
-namespace hayakuchi::testing {
+namespace hayakuchi::testsupport {
 
 namespace {
 
@@ -190,4 +190,4 @@ std::vector<MalformedWave> malformed_waves() {
     return set;
 }
 
-} // namespace hayakuchi::testing
+} // namespace hayakuchi::testsupport

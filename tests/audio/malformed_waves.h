@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace hayakuchi::testing {
+namespace hayakuchi::testsupport {
 
 // The parts of a WAVE file, with the sizes it declares where they may lie.
 struct WaveParts {
@@ -43,4 +43,4 @@ struct MalformedWave {
 // that are no WAVE at all, ADPCM with a bad block size.
 std::vector<MalformedWave> malformed_waves();
 
-} // namespace hayakuchi::testing
+} // namespace hayakuchi::testsupport

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <unistd.h>
 
-namespace hayakuchi::testing {
+namespace hayakuchi::testsupport {
 
 namespace {
 
@@ -124,4 +124,4 @@ MonitorCapture::Clock::time_point MonitorCapture::time_of(std::size_t n) const {
     return best;
 }
 
-} // namespace hayakuchi::testing
+} // namespace hayakuchi::testsupport

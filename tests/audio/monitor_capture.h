@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-namespace hayakuchi::testing {
+namespace hayakuchi::testsupport {
 
 // What the sound server plays on a sink, recorded from the sink's monitor with parec as mono
 // 16-bit samples. Each piece is stamped with the moment it arrived, so that a sample can be
@@ -71,4 +71,4 @@ private:
     std::thread reader_;
 };
 
-} // namespace hayakuchi::testing
+} // namespace hayakuchi::testsupport

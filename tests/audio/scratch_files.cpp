@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 
-namespace hayakuchi::testing {
+namespace hayakuchi::testsupport {
 
 ScratchFolder::ScratchFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "hayakuchi-audio.XXXXXX");
@@ -40,4 +40,4 @@ std::string make_tone(const ScratchFolder& folder, const std::string& name, cons
     return ChildProcess::run(command) == 0 ? where : "";
 }
 
-} // namespace hayakuchi::testing
+} // namespace hayakuchi::testsupport

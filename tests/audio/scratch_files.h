@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace hayakuchi::testing {
+namespace hayakuchi::testsupport {
 
 // A folder of its own for one test's fixtures, removed with everything in it afterwards.
 class ScratchFolder {
@@ -38,4 +38,4 @@ struct Tone {
 // Returns the file's path; empty when sox failed.
 std::string make_tone(const ScratchFolder& folder, const std::string& name, const Tone& tone);
 
-} // namespace hayakuchi::testing
+} // namespace hayakuchi::testsupport

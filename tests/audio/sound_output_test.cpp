@@ -18,14 +18,14 @@ namespace hayakuchi {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::MonitorCapture;
-using testing::Tone;
+using testsupport::MonitorCapture;
+using testsupport::Tone;
 constexpr int rate = MonitorCapture::rate;
 
 // Plays to a sink of the test's own on the test sound server and records its monitor. Files are
 // made in a scratch folder that is the current directory, so every request uses a relative path
 // like the window's.
-class SoundOutputTest : public ::testing::Test {
+class SoundOutputTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(sink.name().empty())
@@ -42,7 +42,7 @@ protected:
         if (!folder.empty()) {
             std::filesystem::create_directories(folder);
         }
-        const auto made = testing::make_tone(files, name, wanted);
+        const auto made = testsupport::make_tone(files, name, wanted);
         EXPECT_FALSE(made.empty()) << "sox could not make " << name;
         return name;
     }
@@ -51,7 +51,7 @@ protected:
     // first pulled that late.
     bool wait_heard(std::size_t from) { return capture->wait_heard(from, 5s); }
 
-    std::optional<testing::Stretch> wait_ended(std::size_t from) {
+    std::optional<testsupport::Stretch> wait_ended(std::size_t from) {
         return capture->wait_ended(from, 200ms, 5s);
     }
 
@@ -93,21 +93,21 @@ protected:
         // The 440 Hz tone ends at the first step of another tone (or of noise); measured from the
         // sound itself, so that a slow machine moves nothing.
         std::size_t end = sound.size();
-        for (const auto& step : testing::toneSteps(sound, rate)) {
+        for (const auto& step : testsupport::toneSteps(sound, rate)) {
             if (std::abs(step.frequency - 440) > 40) {
                 end = step.begin;
                 break;
             }
         }
-        return Cut{testing::audible_seconds(sound.first(end), rate),
-                   testing::audible_seconds(sound.subspan(end), rate)};
+        return Cut{testsupport::audible_seconds(sound.first(end), rate),
+                   testsupport::audible_seconds(sound.subspan(end), rate)};
     }
 
     // A tone not cut plays its 2 s; cut about 0.15 s in, it is heard well under a second.
     static constexpr double uncut = 1.0;
 
-    testing::ScratchFolder files;
-    testing::PrivateSink sink; // before the output, which opens its device on it
+    testsupport::ScratchFolder files;
+    testsupport::PrivateSink sink; // before the output, which opens its device on it
     std::optional<MonitorCapture> capture;
     SoundOutput output;
 };
@@ -138,8 +138,8 @@ TEST_F(SoundOutputTest, EveryEncodingIsHeardAtItsFrequencyAndLength) {
         ASSERT_TRUE(heard);
         const auto recorded = capture->samples();
         const auto sound = std::span(recorded).subspan(from + heard->begin, heard->length());
-        EXPECT_NEAR(testing::audible_seconds(sound, rate), c.tone.seconds, 0.06);
-        EXPECT_NEAR(testing::tone_frequency(sound, rate), c.tone.frequency,
+        EXPECT_NEAR(testsupport::audible_seconds(sound, rate), c.tone.seconds, 0.06);
+        EXPECT_NEAR(testsupport::tone_frequency(sound, rate), c.tone.frequency,
                     c.tone.frequency * 0.02);
     }
 }
@@ -161,20 +161,20 @@ TEST_F(SoundOutputTest, ANewRequestCutsTheSoundPlayingAndStartsFromItsBeginning)
     const double cut_at = played_before(from + heard->begin, asked) + 0.015;
     const auto recorded = capture->samples();
     const auto sound = std::span(recorded).subspan(from + heard->begin, heard->length());
-    EXPECT_NEAR(testing::audible_seconds(sound, rate), cut_at + 0.5, 0.25);
+    EXPECT_NEAR(testsupport::audible_seconds(sound, rate), cut_at + 0.5, 0.25);
 
     // The first tone, then only the second, heard whole.
-    const auto switched = testing::firstStepAbove(sound, rate, 660);
+    const auto switched = testsupport::firstStepAbove(sound, rate, 660);
     ASSERT_TRUE(switched) << "the second tone is not heard";
-    for (const auto& step : testing::toneSteps(sound.subspan(*switched), rate)) {
+    for (const auto& step : testsupport::toneSteps(sound.subspan(*switched), rate)) {
         EXPECT_GT(step.frequency, 660) << "the first tone is heard again at "
                                        << MonitorCapture::seconds(*switched + step.begin) << " s";
     }
-    EXPECT_NEAR(testing::audible_seconds(sound.first(*switched), rate), cut_at, 0.25);
-    EXPECT_LT(testing::audible_seconds(sound.first(*switched), rate), uncut);
+    EXPECT_NEAR(testsupport::audible_seconds(sound.first(*switched), rate), cut_at, 0.25);
+    EXPECT_LT(testsupport::audible_seconds(sound.first(*switched), rate), uncut);
     // Measured on the sound alone, which a busy machine does not stretch.
-    EXPECT_NEAR(testing::audible_seconds(sound.subspan(*switched), rate), 0.5, 0.04);
-    EXPECT_NEAR(testing::tone_frequency(sound.last(rate / 4), rate), 880, 18);
+    EXPECT_NEAR(testsupport::audible_seconds(sound.subspan(*switched), rate), 0.5, 0.04);
+    EXPECT_NEAR(testsupport::tone_frequency(sound.last(rate / 4), rate), 880, 18);
 }
 
 TEST_F(SoundOutputTest, WhatCannotBeReadGivesSilenceCutsTheSoundAndPrintsNothing) {
@@ -199,9 +199,9 @@ TEST_F(SoundOutputTest, WhatCannotBeReadGivesSilenceCutsTheSoundAndPrintsNothing
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ::testing::internal::CaptureStderr();
+        testing::internal::CaptureStderr();
         const auto cut = cut_with(c.path);
-        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
         ASSERT_TRUE(cut);
         EXPECT_LT(cut->first, uncut);
         EXPECT_LT(cut->rest, 0.03);
@@ -212,7 +212,7 @@ TEST_F(SoundOutputTest, WhatCannotBeReadGivesSilenceCutsTheSoundAndPrintsNothing
 // straight after the sound the big one cut, not once the load is done.
 TEST_F(SoundOutputTest, ANewerRequestGivesUpTheLoadOfAHugeFile) {
     const std::string huge = "t0004.wav";
-    testing::write_huge_wave(files, huge);
+    testsupport::write_huge_wave(files, huge);
     const auto next = tone("t0005.wav", {880, 0.5, 44100, 1, {}});
     tone("playing.wav", {440, 2.0, 44100, 1, {}});
     const auto from = capture->sample_count();
@@ -227,23 +227,23 @@ TEST_F(SoundOutputTest, ANewerRequestGivesUpTheLoadOfAHugeFile) {
     // (19 s under AddressSanitizer).
     const auto next_sounds = [from](std::span<const std::int16_t> recorded) {
         const auto newest = std::min<std::size_t>(recorded.size() - from, rate / 25);
-        return testing::firstStepAbove(recorded.last(newest), rate, 660).has_value();
+        return testsupport::firstStepAbove(recorded.last(newest), rate, 660).has_value();
     };
     ASSERT_TRUE(capture->wait_until(next_sounds, 30s)) << "the newer request is not heard";
     const auto heard = capture->wait_ended(from, 300ms, 5s);
     ASSERT_TRUE(heard);
     const auto recorded = capture->samples();
     const auto sound = std::span(recorded).subspan(from + heard->begin, heard->length());
-    const auto next_begins = testing::firstStepAbove(sound, rate, 660);
+    const auto next_begins = testsupport::firstStepAbove(sound, rate, 660);
     ASSERT_TRUE(next_begins) << "the newer request is not heard";
-    EXPECT_NEAR(testing::audible_seconds(sound.subspan(*next_begins), rate), 0.5, 0.04);
-    EXPECT_NEAR(testing::tone_frequency(sound.last(rate / 4), rate), 880, 18);
+    EXPECT_NEAR(testsupport::audible_seconds(sound.subspan(*next_begins), rate), 0.5, 0.04);
+    EXPECT_NEAR(testsupport::tone_frequency(sound.last(rate / 4), rate), 880, 18);
     // Given up, the newer request is heard about as soon as any other: a few milliseconds, but
     // AddressSanitizer takes seconds to reserve and release the loader's 2 GiB.
     const double waited =
         std::chrono::duration<double>(capture->time_of(from + heard->begin + *next_begins) - asked)
             .count();
-    EXPECT_LT(waited, testing::UnderAddressSanitizer ? 10.0 : 0.5)
+    EXPECT_LT(waited, testsupport::UnderAddressSanitizer ? 10.0 : 0.5)
         << "the newer request is heard late";
     std::cout << "the newer request was heard " << waited << " s after it was made\n";
 }
@@ -251,7 +251,7 @@ TEST_F(SoundOutputTest, ANewerRequestGivesUpTheLoadOfAHugeFile) {
 // Each damaged file cuts the sound playing and is heard for as long as the sound it holds intact
 // (none for most). Run under AddressSanitizer by scripts/test.
 TEST_F(SoundOutputTest, MalformedWavesPlayWhatTheyHoldAndNoMore) {
-    for (const auto& wave : testing::malformed_waves()) {
+    for (const auto& wave : testsupport::malformed_waves()) {
         SCOPED_TRACE(wave.name);
         const auto cut = cut_with(files.write(wave.name + ".wav", wave.bytes));
         ASSERT_TRUE(cut);

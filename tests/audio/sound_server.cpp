@@ -7,7 +7,7 @@
 #include <thread>
 #include <unistd.h>
 
-namespace hayakuchi::testing {
+namespace hayakuchi::testsupport {
 
 PrivateSink::PrivateSink(const std::string& purpose) {
     const auto name =
@@ -91,4 +91,4 @@ bool sound_server_answers() {
     return ChildProcess::run({"pactl", "info"}, "/dev/null") == 0;
 }
 
-} // namespace hayakuchi::testing
+} // namespace hayakuchi::testsupport

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace hayakuchi::testing {
+namespace hayakuchi::testsupport {
 
 // A null sink of this test process's own on the running sound server, made the default output
 // of everything this process opens (PULSE_SINK). Tests running side by side then neither hear
@@ -57,4 +57,4 @@ private:
 // True when a sound server answers in this process's environment.
 bool sound_server_answers();
 
-} // namespace hayakuchi::testing
+} // namespace hayakuchi::testsupport

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-namespace hayakuchi::testing {
+namespace hayakuchi::testsupport {
 
 namespace {
 
@@ -100,4 +100,4 @@ std::optional<std::size_t> firstStepAbove(std::span<const std::int16_t> samples,
     return std::nullopt;
 }
 
-} // namespace hayakuchi::testing
+} // namespace hayakuchi::testsupport

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-namespace hayakuchi::testing {
+namespace hayakuchi::testsupport {
 
 // A stretch of recorded samples [begin, end) that is not silence.
 struct Stretch {
@@ -44,4 +44,4 @@ std::vector<ToneStep> toneSteps(std::span<const std::int16_t> samples, int rate)
 std::optional<std::size_t> firstStepAbove(std::span<const std::int16_t> samples, int rate,
                                           double frequency);
 
-} // namespace hayakuchi::testing
+} // namespace hayakuchi::testsupport

@@ -55,7 +55,7 @@ TEST(WaveFile, TheDataChunkNeverClaimsMoreThanTheFileHolds) {
         {"after an odd-length LIST chunk", 7, 0xFFFFFFF0, 1000, 1000},
         {"without the RIFF header, which the loader also takes", 0, 0xFFFFFFF0, 1000, 1000, false},
     };
-    testing::ScratchFolder files;
+    testsupport::ScratchFolder files;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::uint8_t> bytes;
@@ -90,7 +90,7 @@ TEST(WaveFile, TheDataChunkNeverClaimsMoreThanTheFileHolds) {
 }
 
 TEST(WaveFile, OnlyARegularFileIsOpened) {
-    testing::ScratchFolder files;
+    testsupport::ScratchFolder files;
     ASSERT_EQ(mkfifo(files.file("fifo.wav").c_str(), 0600), 0);
     EXPECT_EQ(open_wave_file(files.file("fifo.wav")), nullptr);
     EXPECT_EQ(open_wave_file(files.path().string()), nullptr);
@@ -98,7 +98,7 @@ TEST(WaveFile, OnlyARegularFileIsOpened) {
 }
 
 TEST(WaveFile, ALongReadStopsSoonOnceAbandoned) {
-    testing::ScratchFolder files;
+    testsupport::ScratchFolder files;
     const std::vector<std::uint8_t> bytes(8 << 20, 0x11);
     bool abandoned = false;
     SDL_RWops* stream = open_wave_file(files.write("t0001.wav", bytes), [&] { return abandoned; });

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace hayakuchi::testing {
+namespace hayakuchi::testsupport {
 
 bool write_material(const ScratchFolder& folder, const std::vector<Tone>& recordings) {
     std::filesystem::create_directory(folder.path() / "kopa0605");
@@ -59,4 +59,4 @@ bool request_close(const std::string& window) {
     return sent;
 }
 
-} // namespace hayakuchi::testing
+} // namespace hayakuchi::testsupport

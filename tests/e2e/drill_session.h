@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace hayakuchi::testing {
+namespace hayakuchi::testsupport {
 
 // The program under test, from the command line (CTest passes it; program_test_main.cpp).
 const std::string& program_under_test();
@@ -29,4 +29,4 @@ void press_enter(const std::string& window);
 // false when the X server could not be reached.
 bool request_close(const std::string& window);
 
-} // namespace hayakuchi::testing
+} // namespace hayakuchi::testsupport

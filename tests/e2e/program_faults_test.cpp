@@ -24,8 +24,8 @@ namespace hayakuchi {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::ChildProcess;
-using testing::MonitorCapture;
+using testsupport::ChildProcess;
+using testsupport::MonitorCapture;
 using Clock = std::chrono::steady_clock;
 
 double seconds_since(Clock::time_point start) {
@@ -34,14 +34,14 @@ double seconds_since(Clock::time_point start) {
 
 // The drill in a folder of two items: a long 440 Hz first one, still playing when something
 // happens around it, and a short 880 Hz second one that the next press plays.
-class ProgramFaults : public ::testing::Test {
+class ProgramFaults : public testing::Test {
 protected:
     void SetUp() override {
         if (std::getenv("DISPLAY") == nullptr) {
             GTEST_SKIP() << "DISPLAY is not set; scripts/test starts Xvfb";
         }
         ASSERT_FALSE(material.path().empty());
-        ASSERT_TRUE(testing::write_material(material,
+        ASSERT_TRUE(testsupport::write_material(material,
                                             {{440, 4.0, 44100, 1, {}}, {880, 1.0, 44100, 1, {}}}));
         std::filesystem::current_path(material.path());
     }
@@ -55,10 +55,10 @@ protected:
 
     // Starts the program and waits for its window; the window's id, or nothing.
     std::optional<std::string> start_program() {
-        running.emplace(std::vector<std::string>{testing::program_under_test()}, false,
+        running.emplace(std::vector<std::string>{testsupport::program_under_test()}, false,
                         material.file("program.log"));
         const auto started = Clock::now();
-        auto window = testing::wait_for_main_window(*running, 10000ms);
+        auto window = testsupport::wait_for_main_window(*running, 10000ms);
         std::cout << "window shown after " << seconds_since(started) << " s\n";
         return window;
     }
@@ -82,7 +82,7 @@ protected:
         ASSERT_TRUE(capture.wait_live(5s));
         const auto from = capture.sample_count();
         const auto pressed = Clock::now();
-        testing::press_enter(window);
+        testsupport::press_enter(window);
         // A device opened afresh on a null sink is first pulled about two seconds later.
         const auto heard = capture.wait_ended(from, 300ms, 8s);
         ASSERT_TRUE(heard) << "a press once the sound server answers is not heard";
@@ -92,15 +92,15 @@ protected:
             << " s after the press\n";
         const auto recorded = capture.samples();
         const auto sound = std::span(recorded).subspan(from + heard->begin, heard->length());
-        EXPECT_NEAR(testing::tone_frequency(sound, MonitorCapture::rate), 880, 18);
-        EXPECT_NEAR(testing::audible_seconds(sound, MonitorCapture::rate), 1.0, 0.15);
+        EXPECT_NEAR(testsupport::tone_frequency(sound, MonitorCapture::rate), 880, 18);
+        EXPECT_NEAR(testsupport::audible_seconds(sound, MonitorCapture::rate), 1.0, 0.15);
     }
 
     // Presses play next and waits until the first item is heard on the sink.
     void hear_first_item(const std::string& window, const std::string& sink) {
         MonitorCapture capture(sink);
         ASSERT_TRUE(capture.wait_live(5s));
-        testing::press_enter(window);
+        testsupport::press_enter(window);
         ASSERT_TRUE(capture.wait_heard(0, 8s)) << "the first item is not heard";
     }
 
@@ -109,7 +109,7 @@ protected:
     // normally, where a broken connection to the X server would end it with a failure.
     std::optional<double> close_window(const std::string& window) {
         const auto asked = Clock::now();
-        if (!testing::request_close(window)) {
+        if (!testsupport::request_close(window)) {
             ADD_FAILURE() << "no X server to send the close request to";
             return std::nullopt;
         }
@@ -124,42 +124,42 @@ protected:
         return took;
     }
 
-    testing::ScratchFolder material;
+    testsupport::ScratchFolder material;
     std::optional<ChildProcess> running;
 };
 
 TEST_F(ProgramFaults, APressAfterTheSoundServerCameBackIsHeard) {
-    testing::PrivateSoundServer server(material.path());
+    testsupport::PrivateSoundServer server(material.path());
     ASSERT_TRUE(server.start()) << "pulseaudio did not start";
     const auto window = start_program();
     ASSERT_TRUE(window) << "the main window did not appear";
-    ASSERT_NO_FATAL_FAILURE(hear_first_item(*window, testing::PrivateSoundServer::sink));
+    ASSERT_NO_FATAL_FAILURE(hear_first_item(*window, testsupport::PrivateSoundServer::sink));
     std::this_thread::sleep_for(300ms);
     server.stop();
     std::this_thread::sleep_for(1s);
     ASSERT_TRUE(still_running()) << "the program ended when the sound server went away";
     ASSERT_TRUE(server.start()) << "pulseaudio did not start again";
-    expect_second_item_heard(*window, testing::PrivateSoundServer::sink);
+    expect_second_item_heard(*window, testsupport::PrivateSoundServer::sink);
     EXPECT_TRUE(still_running());
 }
 
 TEST_F(ProgramFaults, WithoutASoundServerAtStartTheWindowComesUpAndALaterOneIsUsed) {
-    testing::PrivateSoundServer server(material.path()); // not started yet
+    testsupport::PrivateSoundServer server(material.path()); // not started yet
     const auto window = start_program();
     ASSERT_TRUE(window) << "the main window did not appear without a sound server";
     // The first item, unheard; the window must take the press all the same.
-    testing::press_enter(*window);
+    testsupport::press_enter(*window);
     std::this_thread::sleep_for(1s);
     ASSERT_TRUE(still_running()) << "the program ended without a sound server";
     ASSERT_TRUE(server.start()) << "pulseaudio did not start";
-    expect_second_item_heard(*window, testing::PrivateSoundServer::sink);
+    expect_second_item_heard(*window, testsupport::PrivateSoundServer::sink);
     EXPECT_TRUE(still_running());
     // Without a sound device the program is silent: nothing on the console either.
     EXPECT_EQ(programOutput(), "");
 }
 
 TEST_F(ProgramFaults, ClosingTheWindowDuringASoundEndsTheProgramPromptly) {
-    testing::PrivateSink sink; // the program inherits it as its default output
+    testsupport::PrivateSink sink; // the program inherits it as its default output
     ASSERT_FALSE(sink.name().empty()) << "no sound server: run scripts/test";
     const auto window = start_program();
     ASSERT_TRUE(window) << "the main window did not appear";
@@ -178,11 +178,11 @@ TEST_F(ProgramFaults, ClosingTheWindowDuringASoundEndsTheProgramPromptly) {
 }
 
 TEST_F(ProgramFaults, ClosingTheWindowWhileTheSoundServerHangsEndsTheProgram) {
-    testing::PrivateSoundServer server(material.path());
+    testsupport::PrivateSoundServer server(material.path());
     ASSERT_TRUE(server.start()) << "pulseaudio did not start";
     const auto window = start_program();
     ASSERT_TRUE(window) << "the main window did not appear";
-    ASSERT_NO_FATAL_FAILURE(hear_first_item(*window, testing::PrivateSoundServer::sink));
+    ASSERT_NO_FATAL_FAILURE(hear_first_item(*window, testsupport::PrivateSoundServer::sink));
     // Letting go of the sound device then waits for an answer that never comes.
     server.freeze();
     std::this_thread::sleep_for(300ms);
@@ -195,7 +195,7 @@ TEST_F(ProgramFaults, ClosingTheWindowWhileTheSoundServerHangsEndsTheProgram) {
 }
 
 TEST_F(ProgramFaults, ClosingTheWindowAsSoonAsItShowsEndsTheProgram) {
-    testing::PrivateSink sink; // a sink of its own that nothing else keeps busy
+    testsupport::PrivateSink sink; // a sink of its own that nothing else keeps busy
     ASSERT_FALSE(sink.name().empty()) << "no sound server: run scripts/test";
     const auto window = start_program();
     ASSERT_TRUE(window) << "the main window did not appear";

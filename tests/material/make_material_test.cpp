@@ -59,7 +59,7 @@ double soxTrimmedSeconds(const fs::path& recording) {
     return at == std::string::npos ? 0 : std::stod(result.output.substr(at + label.size()));
 }
 
-class MakeMaterial : public ::testing::Test {
+class MakeMaterial : public testing::Test {
 protected:
     fs::path path(const std::string& name) const { return scratch_.path() / name; }
 
@@ -96,7 +96,7 @@ protected:
         return names;
     }
 
-    testing::ScratchFolder scratch_;
+    testsupport::ScratchFolder scratch_;
 };
 
 TEST_F(MakeMaterial, RatesAreMoraeOverTheTrimmedLengthInEveryFormatAndTheDrillReadsThem) {
@@ -333,7 +333,7 @@ TEST_F(MakeMaterial, CommandLine) {
          "hayakuchi-make-material: cannot read " + path("none.csv").string()},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
         std::vector<std::string> argv = {MakeMaterialProgram};
         argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
         const ProgramResult run = runProgram(argv, ErrorOutput::Apart);

@@ -11,7 +11,7 @@
 #include <QTimer>
 
 using namespace hayakuchi;
-using hayakuchi::testing::MaterialFolder;
+using hayakuchi::testsupport::MaterialFolder;
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <limits>
 
 using namespace hayakuchi;
-using hayakuchi::testing::MaterialFolder;
+using hayakuchi::testsupport::MaterialFolder;
 
 namespace {
 

@@ -21,7 +21,7 @@
 
 using namespace hayakuchi;
 using namespace std::chrono_literals;
-using testing::MonitorCapture;
+using testsupport::MonitorCapture;
 
 namespace {
 
@@ -39,18 +39,18 @@ private slots:
 };
 
 void HostileRecordingsTest::everyPressIsSilentAndTheNextIsHeard() {
-    testing::PrivateSink sink; // before the sound output, which opens its device on it
+    testsupport::PrivateSink sink; // before the sound output, which opens its device on it
     QVERIFY2(!sink.name().empty(), "no sound server: run scripts/test");
-    testing::ScratchFolder files;
+    testsupport::ScratchFolder files;
     std::filesystem::current_path(files.path());
     std::filesystem::create_directory("kopa0605");
     std::filesystem::create_directory("kopa0605/tfolder.wav");
     QCOMPARE(mkfifo("kopa0605/tfifo.wav", 0600), 0);
     writeFile("kopa0605/tempty.wav", "");
-    testing::write_huge_wave(files, "kopa0605/thuge.wav");
+    testsupport::write_huge_wave(files, "kopa0605/thuge.wav");
     // Heard only if a stem's "/" or ".." were taken lexically: it must stay silent.
-    QVERIFY(!testing::make_tone(files, "kopa0605/t0009.wav", {440, 0.5, 44100, 1, {}}).empty());
-    QVERIFY(!testing::make_tone(files, "kopa0605/t0001.wav", {880, 0.5, 44100, 1, {}}).empty());
+    QVERIFY(!testsupport::make_tone(files, "kopa0605/t0009.wav", {440, 0.5, 44100, 1, {}}).empty());
+    QVERIFY(!testsupport::make_tone(files, "kopa0605/t0001.wav", {880, 0.5, 44100, 1, {}}).empty());
 
     struct Item {
         const char* stem;
@@ -108,13 +108,13 @@ void HostileRecordingsTest::everyPressIsSilentAndTheNextIsHeard() {
     // seconds to reserve and release the loader's 2 GiB even so.
     const double waited =
         std::chrono::duration<double>(capture.time_of(from + heard->begin) - lastPress).count();
-    QVERIFY2(waited < (testing::UnderAddressSanitizer ? 10.0 : 0.5),
+    QVERIFY2(waited < (testsupport::UnderAddressSanitizer ? 10.0 : 0.5),
              qPrintable(QString::number(waited) + " s after the press"));
     const auto recorded = capture.samples();
     const auto sound_heard = std::span(recorded).subspan(from);
-    QCOMPARE(testing::audible_stretches(sound_heard).size(), std::size_t{1});
-    QVERIFY(std::abs(testing::audible_seconds(sound_heard, MonitorCapture::rate) - 0.5) < 0.04);
-    QVERIFY(std::abs(testing::tone_frequency(sound_heard, MonitorCapture::rate) - 880) < 18);
+    QCOMPARE(testsupport::audible_stretches(sound_heard).size(), std::size_t{1});
+    QVERIFY(std::abs(testsupport::audible_seconds(sound_heard, MonitorCapture::rate) - 0.5) < 0.04);
+    QVERIFY(std::abs(testsupport::tone_frequency(sound_heard, MonitorCapture::rate) - 880) < 18);
 }
 
 QTEST_MAIN(HostileRecordingsTest)

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <stdexcept>
 
-namespace hayakuchi::testing {
+namespace hayakuchi::testsupport {
 
 MaterialFolder::MaterialFolder(const std::vector<std::string>& lines) {
     if (!folder_.isValid())
@@ -27,4 +27,4 @@ MaterialFolder::~MaterialFolder() {
     QDir::setCurrent(previous_);
 }
 
-} // namespace hayakuchi::testing
+} // namespace hayakuchi::testsupport

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace hayakuchi::testing {
+namespace hayakuchi::testsupport {
 
 // A temporary folder that is the current directory while it lives, holding the item-list file
 // made from the given UTF-8 lines (encoded in code page 932, CR LF line ends); with no lines at
@@ -24,4 +24,4 @@ private:
     QString previous_ = QDir::currentPath();
 };
 
-} // namespace hayakuchi::testing
+} // namespace hayakuchi::testsupport
