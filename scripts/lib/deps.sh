@@ -11,7 +11,7 @@ hk_packages_build=(
 )
 hk_packages_test=(
     googletest libgtest-dev
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-tidy
     pulseaudio pulseaudio-utils
     xvfb xdotool x11-utils libx11-dev imagemagick
     sox espeak-ng desktop-file-utils man-db
