@@ -15,9 +15,9 @@ namespace hayakuchi {
 // 4 GiB made it reserve that much for a file of a few kilobytes. Reading stops, as if the file
 // ended there, once `abandoned` says so: the loader reads the data chunk in one call, and a file
 // of gigabytes would otherwise hold up a newer request for seconds. Close with SDL_RWclose.
-SDL_RWops* open_wave_file(const std::string& path, std::function<bool()> abandoned = {});
+SDL_RWops* openWaveFile(const std::string& path, std::function<bool()> abandoned = {});
 
 // The same over a recording already in memory; `bytes` must outlive the stream.
-SDL_RWops* open_wave_memory(std::span<const std::uint8_t> bytes);
+SDL_RWops* openWaveMemory(std::span<const std::uint8_t> bytes);
 
 } // namespace hayakuchi

@@ -156,7 +156,7 @@ QRect channelOf(const QSlider& bar) {
 
 // The ways a user moves the track bar, taken in turn.
 enum class HandMove { ClickChannel, Home, Right, PageDown, ClickChannelAgain, End, Left, PageUp };
-constexpr std::array handMoves{
+constexpr std::array HandMoves{
     HandMove::ClickChannel,      HandMove::Home, HandMove::Right, HandMove::PageDown,
     HandMove::ClickChannelAgain, HandMove::End,  HandMove::Left,  HandMove::PageUp};
 
@@ -291,7 +291,7 @@ private:
     }
 
     void moveByHand() {
-        const HandMove move = handMoves[static_cast<std::size_t>(moves_) % handMoves.size()];
+        const HandMove move = HandMoves[static_cast<std::size_t>(moves_) % HandMoves.size()];
         ++moves_;
         const int before = window_.TrackBar1->value();
         const auto clamp = [](int value) { return std::clamp(value, 1, ItemCount); };

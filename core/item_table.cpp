@@ -11,7 +11,7 @@
 
 namespace hayakuchi {
 
-std::string_view ItemTable::Cell(int column, int row) const {
+std::string_view ItemTable::cell(int column, int row) const {
     if (column < 0 || column >= ColumnCount || row < 0 || row >= lineCount())
         return {};
     return rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];

@@ -17,7 +17,7 @@ struct ProblemRun {
 using ProblemOf = std::function<std::optional<std::string>(const PositionCheck&)>;
 
 // The problems a step failure and a missing sound file make, in the order they are listed.
-const ProblemOf problemKinds[] = {
+const ProblemOf ProblemKinds[] = {
     [](const PositionCheck& check) { return check.error; },
     [](const PositionCheck& check) -> std::optional<std::string> {
         if (!check.soundMissing())
@@ -40,10 +40,10 @@ std::string counted(std::size_t count, std::string_view one, std::string_view ma
 
 std::vector<std::string> problemLines(std::span<const PositionCheck> checks) {
     std::vector<ProblemRun> runs;
-    for (int kind = 0; kind < static_cast<int>(std::size(problemKinds)); ++kind) {
+    for (int kind = 0; kind < static_cast<int>(std::size(ProblemKinds)); ++kind) {
         std::optional<std::size_t> open; // the run the previous position extended or started
         for (const PositionCheck& check : checks) {
-            std::optional<std::string> problem = problemKinds[kind](check);
+            std::optional<std::string> problem = ProblemKinds[kind](check);
             if (!problem) {
                 open.reset();
                 continue;

@@ -12,21 +12,21 @@ extern char** environ;
 
 namespace hayakuchi::testsupport {
 
-ChildProcess::ChildProcess(const std::vector<std::string>& argv, bool stdout_pipe,
-                           const std::string& stderr_file) {
+ChildProcess::ChildProcess(const std::vector<std::string>& argv, bool stdoutPipe,
+                           const std::string& stderrFile) {
     int fds[2] = {-1, -1};
-    if (stdout_pipe && pipe2(fds, O_CLOEXEC) != 0) {
+    if (stdoutPipe && pipe2(fds, O_CLOEXEC) != 0) {
         return;
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    if (stdout_pipe) {
+    if (stdoutPipe) {
         posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
     } else {
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     }
-    if (!stderr_file.empty()) {
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderr_file.c_str(),
+    if (!stderrFile.empty()) {
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderrFile.c_str(),
                                          O_WRONLY | O_CREAT | O_APPEND, 0600);
     }
     std::vector<char*> args;
@@ -38,16 +38,16 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, bool stdout_pip
         pid_ = -1;
     }
     posix_spawn_file_actions_destroy(&actions);
-    if (stdout_pipe) {
+    if (stdoutPipe) {
         close(fds[1]);
-        stdout_fd_ = fds[0];
+        stdoutFd_ = fds[0];
     }
 }
 
 ChildProcess::~ChildProcess() {
     stop();
-    if (stdout_fd_ >= 0) {
-        close(stdout_fd_);
+    if (stdoutFd_ >= 0) {
+        close(stdoutFd_);
     }
 }
 
@@ -55,14 +55,14 @@ void ChildProcess::stop() {
     if (pid_ > 0) {
         kill(pid_, SIGTERM);
         // A hang at exit is then the test's failure to report, not a test that never ends.
-        if (!wait_for(std::chrono::seconds(5))) {
+        if (!waitFor(std::chrono::seconds(5))) {
             kill(pid_, SIGKILL);
             wait();
         }
     }
 }
 
-std::optional<int> ChildProcess::wait_for(std::chrono::milliseconds timeout) {
+std::optional<int> ChildProcess::waitFor(std::chrono::milliseconds timeout) {
     if (pid_ <= 0) {
         return -1;
     }
@@ -91,16 +91,16 @@ int ChildProcess::wait() {
     return reaped > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-int ChildProcess::run(const std::vector<std::string>& argv, const std::string& stderr_file) {
-    ChildProcess child(argv, false, stderr_file);
+int ChildProcess::run(const std::vector<std::string>& argv, const std::string& stderrFile) {
+    ChildProcess child(argv, false, stderrFile);
     return child.started() ? child.wait() : -1;
 }
 
-std::optional<std::string> ChildProcess::output_of(const std::vector<std::string>& argv) {
+std::optional<std::string> ChildProcess::outputOf(const std::vector<std::string>& argv) {
     ChildProcess child(argv, true, "/dev/null");
     std::string text;
     char buffer[512];
-    for (ssize_t got; (got = read(child.stdout_fd_, buffer, sizeof buffer)) != 0;) {
+    for (ssize_t got; (got = read(child.stdoutFd_, buffer, sizeof buffer)) != 0;) {
         if (got > 0) {
             text.append(buffer, static_cast<std::size_t>(got));
         } else if (errno != EINTR) {

@@ -30,7 +30,7 @@ std::string ScratchFolder::write(const std::string& name,
     return where;
 }
 
-std::string make_tone(const ScratchFolder& folder, const std::string& name, const Tone& tone) {
+std::string makeTone(const ScratchFolder& folder, const std::string& name, const Tone& tone) {
     const auto where = folder.file(name);
     std::vector<std::string> command = {
         "sox", "-n", "-r", std::to_string(tone.rate), "-c", std::to_string(tone.channels)};

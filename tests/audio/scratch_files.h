@@ -36,6 +36,6 @@ struct Tone {
 };
 
 // Returns the file's path; empty when sox failed.
-std::string make_tone(const ScratchFolder& folder, const std::string& name, const Tone& tone);
+std::string makeTone(const ScratchFolder& folder, const std::string& name, const Tone& tone);
 
 } // namespace hayakuchi::testsupport

@@ -31,7 +31,7 @@ TEST(SoundServerFaults, WithoutAnySoundServerEverythingIsAHarmlessNoOp) {
     setenv("PULSE_SERVER", ("unix:" + (nowhere / "native").string()).c_str(), 1);
     unsetenv("PULSE_SINK");
     unsetenv("SDL_AUDIODRIVER");
-    const auto tone = testsupport::make_tone(files, "t0001.wav", {440, 0.3, 44100, 1, {}});
+    const auto tone = testsupport::makeTone(files, "t0001.wav", {440, 0.3, 44100, 1, {}});
     ASSERT_FALSE(tone.empty());
 
     // Each call returns at once and letting go takes a moment; a call or a teardown that waited
@@ -61,15 +61,15 @@ TEST(SoundServerFaults, ARequestAfterTheServerCameBackIsHeard) {
     setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
     testsupport::PrivateSoundServer server(files.path());
     ASSERT_TRUE(server.start()) << "pulseaudio did not start";
-    const auto tone = testsupport::make_tone(files, "t0001.wav", {440, 0.5, 44100, 1, {}});
+    const auto tone = testsupport::makeTone(files, "t0001.wav", {440, 0.5, 44100, 1, {}});
     ASSERT_FALSE(tone.empty());
 
     SoundOutput output;
     {
-        MonitorCapture capture(testsupport::PrivateSoundServer::sink);
-        ASSERT_TRUE(capture.wait_live(5s));
+        MonitorCapture capture(testsupport::PrivateSoundServer::Sink);
+        ASSERT_TRUE(capture.waitLive(5s));
         output.play(tone);
-        ASSERT_TRUE(capture.wait_heard(0, 5s)) << "not heard before the server went away";
+        ASSERT_TRUE(capture.waitHeard(0, 5s)) << "not heard before the server went away";
     }
 
     server.stop();
@@ -79,12 +79,12 @@ TEST(SoundServerFaults, ARequestAfterTheServerCameBackIsHeard) {
     std::this_thread::sleep_for(1s);
 
     ASSERT_TRUE(server.start()) << "pulseaudio did not start again";
-    MonitorCapture capture(testsupport::PrivateSoundServer::sink);
-    ASSERT_TRUE(capture.wait_live(5s));
-    const auto from = capture.sample_count();
+    MonitorCapture capture(testsupport::PrivateSoundServer::Sink);
+    ASSERT_TRUE(capture.waitLive(5s));
+    const auto from = capture.sampleCount();
     output.play(tone);
     // A device opened afresh on a null sink is first pulled about two seconds later.
-    EXPECT_TRUE(capture.wait_heard(from, 6s)) << "the first request after the return is lost";
+    EXPECT_TRUE(capture.waitHeard(from, 6s)) << "the first request after the return is lost";
 }
 
 } // namespace

@@ -10,7 +10,7 @@ namespace {
 std::string program;
 } // namespace
 
-const std::string& program_under_test() {
+const std::string& programUnderTest() {
     return program;
 }
 

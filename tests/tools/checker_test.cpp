@@ -120,26 +120,26 @@ std::string textField(const std::string& line, const std::string& key) {
 class Checker : public testing::Test {
 protected:
     void SetUp() override {
-        folder = makeTempFolder();
-        fs::create_directory(folder / "kopa0605");
+        folder_ = makeTempFolder();
+        fs::create_directory(folder_ / "kopa0605");
     }
-    void TearDown() override { fs::remove_all(folder); }
+    void TearDown() override { fs::remove_all(folder_); }
 
-    void writeItems(std::string_view bytes) { writeFile(folder / "kopa0605t_src.txt", bytes); }
+    void writeItems(std::string_view bytes) { writeFile(folder_ / "kopa0605t_src.txt", bytes); }
     void addSound(const std::string& stem) {
-        writeFile(folder / "kopa0605" / ("t" + stem + ".wav"), "RIFF");
+        writeFile(folder_ / "kopa0605" / ("t" + stem + ".wav"), "RIFF");
     }
     CheckerRun check(std::vector<std::string> arguments,
                      const std::vector<std::string>& locale = {"LC_ALL=C"}) {
-        arguments.push_back(folder.string());
-        return runChecker(arguments, folder.parent_path(), locale);
+        arguments.push_back(folder_.string());
+        return runChecker(arguments, folder_.parent_path(), locale);
     }
 
-    fs::path folder;
+    fs::path folder_;
 };
 
 // Ten lines with one of each problem, then positions past the file's end.
-constexpr std::string_view problemItems =
+constexpr std::string_view ProblemItems =
     "a,0001,b,1234,3,7.5\r\n"
     "\x80q,0002,w,5678,\x82\x52,7.5\r\n"               // a full-width 3 as level
     "z,0003,\"x\ty\\\"\"\x01\x1f\",\x82\xa0,2,abc\r\n" // bad rate, no sound file
@@ -163,9 +163,9 @@ TEST_F(Checker, CleanMaterialPassesWithASummaryOnly) {
     writeItems(items);
 
     // Without a folder argument the current folder is checked.
-    const CheckerRun run = runChecker({}, folder);
+    const CheckerRun run = runChecker({}, folder_);
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "Checked 400 positions of " + (folder / "kopa0605t_src.txt").string() +
+    EXPECT_EQ(run.out, "Checked 400 positions of " + (folder_ / "kopa0605t_src.txt").string() +
                            " (400 lines read, decimal separator \".\"): no problems.\n");
     EXPECT_EQ(run.err, "");
 
@@ -180,7 +180,7 @@ TEST_F(Checker, CleanMaterialPassesWithASummaryOnly) {
 }
 
 TEST_F(Checker, ReportGivesOneLinePerProblemAndFoldsRuns) {
-    writeItems(problemItems);
+    writeItems(ProblemItems);
     addSound("0001");
     addSound("0004");
 
@@ -197,14 +197,14 @@ TEST_F(Checker, ReportGivesOneLinePerProblemAndFoldsRuns) {
                   "7–8: 'x' は整数ではありません.",
                   "10: 'x' は整数ではありません.",
                   "11–400: '' は整数ではありません.",
-                  "Checked 400 positions of " + (folder / "kopa0605t_src.txt").string() +
+                  "Checked 400 positions of " + (folder_ / "kopa0605t_src.txt").string() +
                       " (10 lines read, decimal separator \".\"): 396 positions fail, "
                       "3 positions lack their sound file.",
               }));
 }
 
 TEST_F(Checker, DumpShowsWhatTheDrillWouldShow) {
-    writeItems(problemItems);
+    writeItems(ProblemItems);
     addSound("0001");
 
     const CheckerRun run = check({"--dump"});
@@ -257,9 +257,9 @@ TEST_F(Checker, FileThatCannotBeOpenedGivesTheErrorBoxTextAndStatus2) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(folder / "kopa0605t_src.txt");
-        c.prepare(folder);
-        const std::string expected = "ファイル " + (folder / "kopa0605t_src.txt").string() +
+        fs::remove_all(folder_ / "kopa0605t_src.txt");
+        c.prepare(folder_);
+        const std::string expected = "ファイル " + (folder_ / "kopa0605t_src.txt").string() +
                                      " は開けません。 " + c.systemMessage + " \n";
         for (const char* mode : {"", "--dump"}) {
             const CheckerRun run =
@@ -271,9 +271,9 @@ TEST_F(Checker, FileThatCannotBeOpenedGivesTheErrorBoxTextAndStatus2) {
     }
 
     // A relative folder is named by its full path, as the drill started there would name it.
-    const CheckerRun run = runChecker({"./missing/../missing"}, folder);
+    const CheckerRun run = runChecker({"./missing/../missing"}, folder_);
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, "ファイル " + (folder / "missing/kopa0605t_src.txt").string() +
+    EXPECT_EQ(run.err, "ファイル " + (folder_ / "missing/kopa0605t_src.txt").string() +
                            " は開けません。 No such file or directory \n");
 }
 
@@ -395,7 +395,7 @@ TEST_F(Checker, CommandLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
-        const CheckerRun run = runChecker(c.arguments, folder);
+        const CheckerRun run = runChecker(c.arguments, folder_);
         EXPECT_EQ(run.status, c.status);
         EXPECT_TRUE(run.out.starts_with(c.outStart)) << run.out;
         EXPECT_TRUE(run.err.starts_with(c.errStart)) << run.err;

@@ -47,10 +47,10 @@ void HostileRecordingsTest::everyPressIsSilentAndTheNextIsHeard() {
     std::filesystem::create_directory("kopa0605/tfolder.wav");
     QCOMPARE(mkfifo("kopa0605/tfifo.wav", 0600), 0);
     writeFile("kopa0605/tempty.wav", "");
-    testsupport::write_huge_wave(files, "kopa0605/thuge.wav");
+    testsupport::writeHugeWave(files, "kopa0605/thuge.wav");
     // Heard only if a stem's "/" or ".." were taken lexically: it must stay silent.
-    QVERIFY(!testsupport::make_tone(files, "kopa0605/t0009.wav", {440, 0.5, 44100, 1, {}}).empty());
-    QVERIFY(!testsupport::make_tone(files, "kopa0605/t0001.wav", {880, 0.5, 44100, 1, {}}).empty());
+    QVERIFY(!testsupport::makeTone(files, "kopa0605/t0009.wav", {440, 0.5, 44100, 1, {}}).empty());
+    QVERIFY(!testsupport::makeTone(files, "kopa0605/t0001.wav", {880, 0.5, 44100, 1, {}}).empty());
 
     struct Item {
         const char* stem;
@@ -72,14 +72,14 @@ void HostileRecordingsTest::everyPressIsSilentAndTheNextIsHeard() {
     writeFile("kopa0605t_src.txt", itemFile);
 
     MonitorCapture capture(sink.name());
-    QVERIFY(capture.wait_live(5s));
+    QVERIFY(capture.waitLive(5s));
     SoundOutput sound;
     std::vector<std::string> failures;
     TForm1 form({[&sound](std::string_view path) { sound.play(path); }, [] { return '.'; },
                  [&failures](std::string_view message) { failures.emplace_back(message); }});
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    const auto from = capture.sample_count();
+    const auto from = capture.sampleCount();
 
     MonitorCapture::Clock::time_point lastPress;
     for (std::size_t i = 0; i < std::size(items); ++i) {
@@ -101,20 +101,20 @@ void HostileRecordingsTest::everyPressIsSilentAndTheNextIsHeard() {
     QVERIFY(failures.empty());
 
     // Only the last item is heard, whole: nothing before it, the big file given up.
-    const auto heard = capture.wait_ended(from, 1s, 40s);
+    const auto heard = capture.waitEnded(from, 1s, 40s);
     QVERIFY2(heard, "the last press is not heard");
     // Reading the whole 2 GiB first takes seconds (3.6 s here, 19 s under AddressSanitizer);
     // given up, the last press is heard about as soon as any other. AddressSanitizer takes
     // seconds to reserve and release the loader's 2 GiB even so.
     const double waited =
-        std::chrono::duration<double>(capture.time_of(from + heard->begin) - lastPress).count();
+        std::chrono::duration<double>(capture.timeOf(from + heard->begin) - lastPress).count();
     QVERIFY2(waited < (testsupport::UnderAddressSanitizer ? 10.0 : 0.5),
              qPrintable(QString::number(waited) + " s after the press"));
     const auto recorded = capture.samples();
-    const auto sound_heard = std::span(recorded).subspan(from);
-    QCOMPARE(testsupport::audible_stretches(sound_heard).size(), std::size_t{1});
-    QVERIFY(std::abs(testsupport::audible_seconds(sound_heard, MonitorCapture::rate) - 0.5) < 0.04);
-    QVERIFY(std::abs(testsupport::tone_frequency(sound_heard, MonitorCapture::rate) - 880) < 18);
+    const auto soundHeard = std::span(recorded).subspan(from);
+    QCOMPARE(testsupport::audibleStretches(soundHeard).size(), std::size_t{1});
+    QVERIFY(std::abs(testsupport::audibleSeconds(soundHeard, MonitorCapture::Rate) - 0.5) < 0.04);
+    QVERIFY(std::abs(testsupport::toneFrequency(soundHeard, MonitorCapture::Rate) - 880) < 18);
 }
 
 QTEST_MAIN(HostileRecordingsTest)
