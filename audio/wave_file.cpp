@@ -1,16 +1,17 @@
 #include "audio/wave_file.h"
 
+#include "core/regular_file.h"
+
 #include <SDL_error.h>
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <fcntl.h>
 #include <functional>
 #include <memory>
 #include <span>
-#include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace hayakuchi {
@@ -18,8 +19,8 @@ namespace hayakuchi {
 namespace {
 
 struct OpenWaveFile {
-    // A file, or (fd -1) bytes in memory.
-    int fd = -1;
+    // A file, or (no fd) bytes in memory.
+    FileDescriptor fd;
     std::span<const std::uint8_t> memory;
     Sint64 size = 0;
     Sint64 position = 0;
@@ -27,17 +28,11 @@ struct OpenWaveFile {
     // Bytes shown in place of the file's own ones at `patchAt` (-1: none).
     Sint64 patchAt = -1;
     std::array<std::uint8_t, 4> patch{};
-
-    ~OpenWaveFile() {
-        if (fd >= 0) {
-            close(fd);
-        }
-    }
 };
 
 // Reads up to `count` bytes at `at`; how many it read.
 std::size_t readAt(const OpenWaveFile& file, void* into, std::size_t count, Sint64 at) {
-    if (file.fd < 0) {
+    if (!file.fd.isOpen()) {
         if (at < 0 || at >= file.size) {
             return 0;
         }
@@ -48,7 +43,7 @@ std::size_t readAt(const OpenWaveFile& file, void* into, std::size_t count, Sint
     }
     // Small enough to look at `abandoned` several times a second on a slow disk.
     constexpr std::size_t slice = 1 << 20;
-    const int fd = file.fd;
+    const int fd = file.fd.get();
     std::size_t done = 0;
     while (done < count) {
         if (done > 0 && file.abandoned && file.abandoned()) {
@@ -181,12 +176,13 @@ SDL_RWops* openWaveFile(const std::string& path, std::function<bool()> abandoned
         return nullptr;
     }
     auto file = std::make_unique<OpenWaveFile>();
-    file->fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    struct stat status {};
-    if (file->fd < 0 || fstat(file->fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    try {
+        RegularFile opened = openRegularFile(path);
+        file->fd = std::move(opened.fd);
+        file->size = opened.size;
+    } catch (const std::system_error&) {
         return nullptr;
     }
-    file->size = status.st_size;
     file->abandoned = std::move(abandoned);
     return streamOver(std::move(file));
 }

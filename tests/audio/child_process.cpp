@@ -1,9 +1,14 @@
 #include "tests/audio/child_process.h"
 
+#include "tools/material/child_process.h"
+
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
+#include <fstream>
 #include <spawn.h>
+#include <stdexcept>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -40,15 +45,12 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, bool stdoutPipe
     posix_spawn_file_actions_destroy(&actions);
     if (stdoutPipe) {
         close(fds[1]);
-        stdoutFd_ = fds[0];
+        stdoutFd_.reset(fds[0]);
     }
 }
 
 ChildProcess::~ChildProcess() {
     stop();
-    if (stdoutFd_ >= 0) {
-        close(stdoutFd_);
-    }
 }
 
 void ChildProcess::stop() {
@@ -92,25 +94,27 @@ int ChildProcess::wait() {
 }
 
 int ChildProcess::run(const std::vector<std::string>& argv, const std::string& stderrFile) {
-    ChildProcess child(argv, false, stderrFile);
-    return child.started() ? child.wait() : -1;
+    try {
+        const ProgramResult result = runProgram(argv, ErrorOutput::Apart);
+        if (stderrFile.empty())
+            std::fwrite(result.errors.data(), 1, result.errors.size(), stderr);
+        else
+            std::ofstream(stderrFile, std::ios::app) << result.errors;
+        return result.exitStatus;
+    } catch (const std::runtime_error&) {
+        return -1;
+    }
 }
 
 std::optional<std::string> ChildProcess::outputOf(const std::vector<std::string>& argv) {
-    ChildProcess child(argv, true, "/dev/null");
-    std::string text;
-    char buffer[512];
-    for (ssize_t got; (got = read(child.stdoutFd_, buffer, sizeof buffer)) != 0;) {
-        if (got > 0) {
-            text.append(buffer, static_cast<std::size_t>(got));
-        } else if (errno != EINTR) {
-            break;
-        }
-    }
-    if (!child.started() || child.wait() != 0) {
+    try {
+        ProgramResult result = runProgram(argv, ErrorOutput::Apart);
+        if (result.exitStatus != 0)
+            return std::nullopt;
+        return std::move(result.output);
+    } catch (const std::runtime_error&) {
         return std::nullopt;
     }
-    return text;
 }
 
 } // namespace hayakuchi::testsupport

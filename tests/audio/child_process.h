@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/file_descriptor.h"
+
 #include <chrono>
 #include <optional>
 #include <string>
@@ -9,7 +11,7 @@
 namespace hayakuchi::testsupport {
 
 // A helper program (parec, pulseaudio) run beside a test; it is stopped and reaped when this
-// goes away.
+// goes away. Programs run to their end go through runProgram.
 class ChildProcess {
 public:
     // stdoutPipe: the child's output is readable from stdoutFd(); otherwise it is discarded.
@@ -20,7 +22,7 @@ public:
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
-    int stdoutFd() const { return stdoutFd_; }
+    int stdoutFd() const { return stdoutFd_.get(); }
     bool started() const { return pid_ > 0; }
     pid_t pid() const { return pid_; }
     // SIGTERM, then waits for it to end; one that lingers past a few seconds is killed.
@@ -29,7 +31,8 @@ public:
     // it), or nothing while it still runs.
     std::optional<int> waitFor(std::chrono::milliseconds timeout);
 
-    // Runs a program to its end; its exit status, or -1 when it could not run.
+    // Runs a program to its end; its exit status (128 + the signal that ended it), or -1 when it
+    // could not run.
     static int run(const std::vector<std::string>& argv, const std::string& stderrFile = "");
     // Runs a program to its end; what it printed, or nothing when it failed.
     static std::optional<std::string> outputOf(const std::vector<std::string>& argv);
@@ -38,7 +41,7 @@ private:
     int wait();
 
     pid_t pid_ = -1;
-    int stdoutFd_ = -1;
+    FileDescriptor stdoutFd_;
 };
 
 } // namespace hayakuchi::testsupport
