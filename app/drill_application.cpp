@@ -3,6 +3,7 @@
 #include "app/application_title.h"
 #include "app/decimal_separator.h"
 #include "core/error_box_text.h"
+#include "ui/utf8_text.h"
 
 #include <QMessageBox>
 #include <exception>
@@ -23,7 +24,7 @@ DrillApplication::DrillApplication(int& argc, char** argv)
 
 void DrillApplication::reportFailure(std::string_view message) {
     const std::string text = errorBoxText(message);
-    failureBox_(title_, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    failureBox_(title_, fromUtf8(text));
 }
 
 bool DrillApplication::notify(QObject* receiver, QEvent* event) {

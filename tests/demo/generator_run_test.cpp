@@ -3,6 +3,7 @@
 
 #include "core/cp932.h"
 #include "core/item_table.h"
+#include "core/material_layout.h"
 #include "core/version.h"
 #include "tools/make_demo/demo_generator.h"
 #include "tools/make_demo/demo_items.h"
@@ -192,7 +193,7 @@ bool waitForPartialItems(const fs::path& work, int waves) {
         for (const fs::path& partial : partialFolders(work)) {
             int count = 0;
             std::error_code ignored;
-            for (const auto& entry : fs::directory_iterator(partial / "kopa0605", ignored))
+            for (const auto& entry : fs::directory_iterator(partial / SoundFolderName, ignored))
                 count += entry.path().extension() == ".wav";
             if (count >= waves)
                 return true;
@@ -222,9 +223,7 @@ void expectCompleteDemo(const fs::path& demo) {
     const ItemTable table = ItemTable::load(demo / ItemListFileName);
     ASSERT_EQ(table.lineCount(), FewItems);
     for (int row = 0; row < FewItems; ++row)
-        EXPECT_TRUE(fs::is_regular_file(demo / "kopa0605" /
-                                        ("t" + std::string(table.cell(1, row)) + ".wav")))
-            << "row " << row;
+        EXPECT_TRUE(fs::is_regular_file(demo / recordingPath(table.cell(1, row)))) << "row " << row;
 }
 
 TEST(MakeDemo, WritesSixFieldsWhoseRatesAreMoraeOverTheVoicedLength) {
@@ -260,7 +259,7 @@ TEST(MakeDemo, WritesSixFieldsWhoseRatesAreMoraeOverTheVoicedLength) {
         ASSERT_FALSE(answer.empty());
         EXPECT_EQ(answer.find_first_not_of("0123456789"), std::string::npos) << answer;
 
-        const fs::path wave = demo / "kopa0605" / ("t" + std::string(stem) + ".wav");
+        const fs::path wave = demo / recordingPath(stem);
         ASSERT_TRUE(fs::is_regular_file(wave));
         const double voiced = trimmedSeconds(wave, work.path());
         EXPECT_GT(voiced, 0.5);
@@ -306,7 +305,7 @@ TEST(MakeDemo, KeepsACompleteFolderAndRebuildsABrokenOne) {
 
     // A lost sound file, a missing marker, or a different item count each mean rebuild.
     const std::vector<std::function<void()>> breakages = {
-        [&] { fs::remove(demo / "kopa0605" / "t0003.wav"); },
+        [&] { fs::remove(demo / recordingPath("0003")); },
         [&] { fs::remove(demo / ".hayakuchi-demo-complete"); },
         [&] { std::ofstream(demo / ".hayakuchi-demo-complete") << "items 2\n"; },
     };
@@ -315,7 +314,7 @@ TEST(MakeDemo, KeepsACompleteFolderAndRebuildsABrokenOne) {
         const ProgramResult rebuilt = makeDemo(demo);
         EXPECT_EQ(rebuilt.exitStatus, 0) << rebuilt.output;
         EXPECT_NE(rebuilt.output.find("Made 4 demo items"), std::string::npos) << rebuilt.output;
-        EXPECT_TRUE(fs::is_regular_file(demo / "kopa0605" / "t0003.wav"));
+        EXPECT_TRUE(fs::is_regular_file(demo / recordingPath("0003")));
     }
     // Only the demo remains: no lock, partial or set-aside folders.
     std::vector<std::string> names;

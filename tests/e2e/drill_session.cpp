@@ -1,5 +1,7 @@
 #include "tests/e2e/drill_session.h"
 
+#include "core/material_layout.h"
+
 #include <X11/Xlib.h>
 #include <filesystem>
 #include <fstream>
@@ -7,11 +9,11 @@
 namespace hayakuchi::testsupport {
 
 bool writeMaterial(const ScratchFolder& folder, const std::vector<Tone>& recordings) {
-    std::filesystem::create_directory(folder.path() / "kopa0605");
-    std::ofstream items(folder.file("kopa0605t_src.txt"), std::ios::binary);
+    std::filesystem::create_directory(folder.path() / SoundFolderName);
+    std::ofstream items(folder.file(std::string(ItemListFileName)), std::ios::binary);
     for (std::size_t n = 1; n <= recordings.size(); ++n) {
         const auto stem = std::string(4 - std::to_string(n).size(), '0') + std::to_string(n);
-        if (makeTone(folder, "kopa0605/t" + stem + ".wav", recordings[n - 1]).empty()) {
+        if (makeTone(folder, recordingPath(stem), recordings[n - 1]).empty()) {
             return false;
         }
         items << n << ',' << stem << ",item " << n << ",11,3,7.5\r\n";

@@ -264,8 +264,8 @@ TEST_F(MakeMaterial, AnExistingFolderIsReplacedOnlyWithForceAndOnlyWhenTheNewOne
     speak("good.wav", "はい", 175);
     const std::string goodSheet = "recording,answer,reading\ngood.wav,12,はい\n";
     const std::string badSheet = "recording,answer,reading\nmissing.wav,12,はい\n";
-    fs::create_directories(path("out/kopa0605"));
-    writeFile(path("out/kopa0605t_src.txt"), "the teacher's own\r\n");
+    fs::create_directories(path("out") / SoundFolderName);
+    writeFile(path("out") / ItemListFileName, "the teacher's own\r\n");
     writeFile(path("out/notes.txt"), "keep me");
     const auto before = snapshot(path("out"));
 

@@ -1,6 +1,7 @@
 // Runs the hayakuchi-check program on small material folders made for each test.
 
 #include "core/cp932.h"
+#include "core/material_layout.h"
 #include "core/version.h"
 
 #include <cstdlib>
@@ -18,6 +19,9 @@
 extern char** environ;
 
 namespace fs = std::filesystem;
+using hayakuchi::ItemListFileName;
+using hayakuchi::recordingPath;
+using hayakuchi::SoundFolderName;
 
 namespace {
 
@@ -121,14 +125,12 @@ class Checker : public testing::Test {
 protected:
     void SetUp() override {
         folder_ = makeTempFolder();
-        fs::create_directory(folder_ / "kopa0605");
+        fs::create_directory(folder_ / SoundFolderName);
     }
     void TearDown() override { fs::remove_all(folder_); }
 
-    void writeItems(std::string_view bytes) { writeFile(folder_ / "kopa0605t_src.txt", bytes); }
-    void addSound(const std::string& stem) {
-        writeFile(folder_ / "kopa0605" / ("t" + stem + ".wav"), "RIFF");
-    }
+    void writeItems(std::string_view bytes) { writeFile(folder_ / ItemListFileName, bytes); }
+    void addSound(const std::string& stem) { writeFile(folder_ / recordingPath(stem), "RIFF"); }
     CheckerRun check(std::vector<std::string> arguments,
                      const std::vector<std::string>& locale = {"LC_ALL=C"}) {
         arguments.push_back(folder_.string());

@@ -4,6 +4,7 @@
 // them all is heard whole even though the 2 GiB load was still under way.
 
 #include "audio/sound_output.h"
+#include "core/material_layout.h"
 #include "tests/audio/address_sanitizer.h"
 #include "tests/audio/malformed_waves.h"
 #include "tests/audio/monitor_capture.h"
@@ -43,14 +44,14 @@ void HostileRecordingsTest::everyPressIsSilentAndTheNextIsHeard() {
     QVERIFY2(!sink.name().empty(), "no sound server: run scripts/test");
     testsupport::ScratchFolder files;
     std::filesystem::current_path(files.path());
-    std::filesystem::create_directory("kopa0605");
-    std::filesystem::create_directory("kopa0605/tfolder.wav");
-    QCOMPARE(mkfifo("kopa0605/tfifo.wav", 0600), 0);
-    writeFile("kopa0605/tempty.wav", "");
-    testsupport::writeHugeWave(files, "kopa0605/thuge.wav");
+    std::filesystem::create_directory(SoundFolderName);
+    std::filesystem::create_directory(recordingPath("folder"));
+    QCOMPARE(mkfifo(recordingPath("fifo").c_str(), 0600), 0);
+    writeFile(recordingPath("empty"), "");
+    testsupport::writeHugeWave(files, recordingPath("huge"));
     // Heard only if a stem's "/" or ".." were taken lexically: it must stay silent.
-    QVERIFY(!testsupport::makeTone(files, "kopa0605/t0009.wav", {440, 0.5, 44100, 1, {}}).empty());
-    QVERIFY(!testsupport::makeTone(files, "kopa0605/t0001.wav", {880, 0.5, 44100, 1, {}}).empty());
+    QVERIFY(!testsupport::makeTone(files, recordingPath("0009"), {440, 0.5, 44100, 1, {}}).empty());
+    QVERIFY(!testsupport::makeTone(files, recordingPath("0001"), {880, 0.5, 44100, 1, {}}).empty());
 
     struct Item {
         const char* stem;
@@ -69,7 +70,7 @@ void HostileRecordingsTest::everyPressIsSilentAndTheNextIsHeard() {
     std::string itemFile;
     for (std::size_t i = 0; i < std::size(items); ++i)
         itemFile += std::to_string(i + 1) + "," + items[i].stem + ",d,1234,3,7.5\r\n";
-    writeFile("kopa0605t_src.txt", itemFile);
+    writeFile(std::string(ItemListFileName), itemFile);
 
     MonitorCapture capture(sink.name());
     QVERIFY(capture.waitLive(5s));
