@@ -2,33 +2,7 @@
 
 #include "tests/audio/child_process.h"
 
-#include <cstdlib>
-#include <fstream>
-
 namespace hayakuchi::testsupport {
-
-ScratchFolder::ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "hayakuchi-audio.XXXXXX");
-    if (mkdtemp(pattern.data()) != nullptr) {
-        path_ = pattern;
-    }
-}
-
-ScratchFolder::~ScratchFolder() {
-    std::error_code ignored;
-    if (!path_.empty()) {
-        std::filesystem::remove_all(path_, ignored);
-    }
-}
-
-std::string ScratchFolder::write(const std::string& name,
-                                 std::span<const std::uint8_t> bytes) const {
-    const auto where = file(name);
-    std::ofstream out(where, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    return where;
-}
 
 std::string makeTone(const ScratchFolder& folder, const std::string& name, const Tone& tone) {
     const auto where = folder.file(name);

@@ -1,5 +1,6 @@
 #include "core/drill_error.h"
 #include "core/item_table.h"
+#include "tests/scratch_folder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -167,12 +168,6 @@ TEST(ItemListReader, ChunksGiveTheSameTableAsTheWholeContent) {
 
 class LoadFile : public testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("hayakuchi-item-table-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
     std::filesystem::path write(const std::string& content) {
         auto file = dir_ / std::string(ItemListFileName);
         std::ofstream(file, std::ios::binary) << content;
@@ -186,7 +181,8 @@ protected:
         }
         return "(no failure)";
     }
-    std::filesystem::path dir_;
+    testsupport::ScratchFolder scratch_;
+    const std::filesystem::path& dir_ = scratch_.path();
 };
 
 TEST_F(LoadFile, ReadsAFileLargerThanOneChunk) {

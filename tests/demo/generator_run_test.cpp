@@ -5,6 +5,7 @@
 #include "core/item_table.h"
 #include "core/material_layout.h"
 #include "core/version.h"
+#include "tests/scratch_folder.h"
 #include "tools/make_demo/demo_generator.h"
 #include "tools/make_demo/demo_items.h"
 #include "tools/material/child_process.h"
@@ -33,19 +34,6 @@ namespace {
 
 constexpr const char* MakeDemoProgram = HAYAKUCHI_MAKE_DEMO_PROGRAM;
 constexpr int FewItems = 4;
-
-class TemporaryFolder {
-public:
-    TemporaryFolder() {
-        std::string pattern = (fs::temp_directory_path() / "hayakuchi-demo-test.XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~TemporaryFolder() { fs::remove_all(path_); }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 ProgramResult makeDemo(const fs::path& folder, std::vector<std::string> extra = {}) {
     std::vector<std::string> argv = {MakeDemoProgram, "--items", std::to_string(FewItems)};
@@ -227,7 +215,7 @@ void expectCompleteDemo(const fs::path& demo) {
 }
 
 TEST(MakeDemo, WritesSixFieldsWhoseRatesAreMoraeOverTheVoicedLength) {
-    TemporaryFolder work;
+    testsupport::ScratchFolder work;
     const fs::path demo = work.path() / "demo";
     const ProgramResult run = makeDemo(demo);
     ASSERT_EQ(run.exitStatus, 0) << run.output;
@@ -285,7 +273,7 @@ TEST(MakeDemo, WritesSixFieldsWhoseRatesAreMoraeOverTheVoicedLength) {
 }
 
 TEST(MakeDemo, KeepsACompleteFolderAndRebuildsABrokenOne) {
-    TemporaryFolder work;
+    testsupport::ScratchFolder work;
     const fs::path demo = work.path() / "demo";
     ASSERT_EQ(makeDemo(demo).exitStatus, 0);
     const fs::path itemFile = demo / ItemListFileName;
@@ -325,7 +313,7 @@ TEST(MakeDemo, KeepsACompleteFolderAndRebuildsABrokenOne) {
 }
 
 TEST(MakeDemo, AKilledRunLeavesNoFolderAndTheNextRunMakesItWhole) {
-    TemporaryFolder work;
+    testsupport::ScratchFolder work;
     const fs::path demo = work.path() / "demo";
     {
         BackgroundDemo run(demo, slowSpeakerPath(work.path() / "slow"), work.path() / "run.log");
@@ -347,7 +335,7 @@ TEST(MakeDemo, AKilledRunLeavesNoFolderAndTheNextRunMakesItWhole) {
 }
 
 TEST(MakeDemo, TwoRunsAtOnceMakeOneDemoTheSecondWaitingForTheFirst) {
-    TemporaryFolder work;
+    testsupport::ScratchFolder work;
     const fs::path demo = work.path() / "demo";
     const fs::path scratch = work.path() / "scratch";
     const std::string path = slowSpeakerPath(scratch);
@@ -368,7 +356,7 @@ TEST(MakeDemo, TwoRunsAtOnceMakeOneDemoTheSecondWaitingForTheFirst) {
 }
 
 TEST(MakeDemo, FailsClearlyAndLeavesNothingWhenTheSpeakerIsMissing) {
-    TemporaryFolder work;
+    testsupport::ScratchFolder work;
     const fs::path demo = work.path() / "demo";
     const ProgramResult run = runProgram(
         {"env", "PATH=" + work.path().string(), MakeDemoProgram, "--items", "2", demo.string()});
@@ -380,7 +368,7 @@ TEST(MakeDemo, FailsClearlyAndLeavesNothingWhenTheSpeakerIsMissing) {
 }
 
 TEST(MakeDemo, StoppedBeforeTheEndLeavesNoFolder) {
-    TemporaryFolder work;
+    testsupport::ScratchFolder work;
     std::stop_source stop;
     stop.request_stop();
     DemoRequest request;

@@ -3,6 +3,7 @@
 #include "core/cp932.h"
 #include "core/material_layout.h"
 #include "core/version.h"
+#include "tests/scratch_folder.h"
 
 #include <cstdlib>
 #include <fcntl.h>
@@ -41,13 +42,6 @@ std::string readFile(const fs::path& path) {
 void writeFile(const fs::path& path, std::string_view bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-fs::path makeTempFolder() {
-    std::string pattern = (fs::path(testing::TempDir()) / "hayakuchi-check.XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
-        throw std::runtime_error("cannot make a temporary folder");
-    return fs::canonical(pattern);
 }
 
 // Runs the checker in folder cwd with the caller's environment, but for the locale, which is
@@ -123,11 +117,7 @@ std::string textField(const std::string& line, const std::string& key) {
 
 class Checker : public testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = makeTempFolder();
-        fs::create_directory(folder_ / SoundFolderName);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
+    void SetUp() override { fs::create_directory(folder_ / SoundFolderName); }
 
     void writeItems(std::string_view bytes) { writeFile(folder_ / ItemListFileName, bytes); }
     void addSound(const std::string& stem) { writeFile(folder_ / recordingPath(stem), "RIFF"); }
@@ -137,7 +127,8 @@ protected:
         return runChecker(arguments, folder_.parent_path(), locale);
     }
 
-    fs::path folder_;
+    hayakuchi::testsupport::ScratchFolder scratch_;
+    const fs::path& folder_ = scratch_.path();
 };
 
 // Ten lines with one of each problem, then positions past the file's end.

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "tests/scratch_folder.h"
+
 #include <QDir>
-#include <QTemporaryDir>
+#include <QString>
 #include <string>
 #include <vector>
 
@@ -17,10 +19,10 @@ public:
     MaterialFolder(const MaterialFolder&) = delete;
     MaterialFolder& operator=(const MaterialFolder&) = delete;
 
-    QString path() const { return folder_.path(); }
+    QString path() const { return QString::fromStdString(folder_.path().string()); }
 
 private:
-    QTemporaryDir folder_;
+    ScratchFolder folder_;
     QString previous_ = QDir::currentPath();
 };
 
