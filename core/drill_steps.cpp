@@ -25,6 +25,7 @@ void playNext(const ItemTable& table, DrillState& state, DrillView& view, char d
     view.setAnswerLine(MaskedAnswerLine);
     view.setLevelLine(DifficultyStars(level));
     view.setPathBox(soundPath(table.cell(1, row)));
+    // The form's path box is what is played, so its text is read back, not the path just made.
     view.playSound(view.pathBox());
     state.HeldAnswer = table.cell(3, row);
     state.HeldRate = storeDouble(convertFloat(table.cell(5, row), decimalSeparator));

@@ -1,5 +1,5 @@
 # Installs the Debian packages the build, the tests and the program need, when missing.
-# Sourced by scripts/run and scripts/test.
+# Sourced by the scripts under scripts/ and bench/ that install what they need.
 
 hk_packages_build=(
     cmake ninja-build g++ pkg-config
