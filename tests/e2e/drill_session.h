@@ -13,7 +13,7 @@ namespace hayakuchi::testsupport {
 // The program under test, from the command line (CTest passes it; program_test_main.cpp).
 const std::string& programUnderTest();
 
-// A material folder whose item n (from 1) plays the n-th tone, as kopa0605/t000n.wav; false when
+// A material folder whose item n (from 1) plays the n-th tone, as recordingPath("000n"); false when
 // a recording could not be made.
 bool writeMaterial(const ScratchFolder& folder, const std::vector<Tone>& recordings);
 
