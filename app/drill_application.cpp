@@ -1,9 +1,10 @@
 #include "app/drill_application.h"
 
-#include "app/application_title.h"
-#include "app/decimal_separator.h"
+#include "core/conversions.h"
 #include "core/error_box_text.h"
+#include "ui/utf8_text.h"
 
+#include <QFileInfo>
 #include <QMessageBox>
 #include <exception>
 
@@ -23,7 +24,7 @@ DrillApplication::DrillApplication(int& argc, char** argv)
 
 void DrillApplication::reportFailure(std::string_view message) {
     const std::string text = errorBoxText(message);
-    failureBox_(title_, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    failureBox_(title_, fromUtf8(text));
 }
 
 bool DrillApplication::notify(QObject* receiver, QEvent* event) {
@@ -39,6 +40,22 @@ bool DrillApplication::event(QEvent* event) {
     if (event->type() == QEvent::LocaleChange)
         decimalSeparator_ = decimalSeparatorOf(QLocale());
     return QApplication::event(event);
+}
+
+QString applicationTitle(const QString& executablePath) {
+    QString name = QFileInfo(executablePath).fileName();
+    const qsizetype dot = name.indexOf(u'.');
+    if (dot >= 0)
+        name.truncate(dot);
+    if (name.isEmpty())
+        return name;
+    // The first character stays as it is; only the rest is put in lower case.
+    const qsizetype first = name.at(0).isHighSurrogate() && name.size() > 1 ? 2 : 1;
+    return name.left(first) + name.mid(first).toLower();
+}
+
+char decimalSeparatorOf(const QLocale& locale) {
+    return decimalSeparatorFrom(locale.decimalPoint().toStdString());
 }
 
 } // namespace hayakuchi

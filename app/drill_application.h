@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QLocale>
+#include <QString>
 #include <functional>
 #include <string_view>
 
@@ -44,5 +46,13 @@ private:
 
 // The program's error box: modal, critical icon, OK only, the text shown as it is.
 void showErrorBox(const QString& title, const QString& text);
+
+// The title of the program's error boxes, from the executable's file name: cut at the first
+// ".", the first character as it is and the rest in lower case, so "SpeedDrill.exe" gives
+// "Speeddrill", "DRILL.BIN" gives "Drill" and "hayakuchi" stays "hayakuchi".
+QString applicationTitle(const QString& executablePath);
+
+// The decimal separator the rate conversion uses under this locale.
+char decimalSeparatorOf(const QLocale& locale);
 
 } // namespace hayakuchi

@@ -10,14 +10,14 @@ namespace {
 // SDL 2.26 sizes its resampler's history as 512 × the source rate in an int: a header claiming
 // 14.5 MHz made that negative (a few MHz less would wrap to a buffer too small), and its float
 // rounding overflowed it at 4194303 Hz already, just below the int limit. Half of that is safe.
-constexpr int highest_rate = INT_MAX / 1024;
+constexpr int HighestRate = INT_MAX / 1024;
 // The same history is 512 frames of the recording, let out in one go: a 52-byte file claiming
 // 1 Hz held the sound output for seconds converting 200 MB of silence, and every newer request
 // waited. No real recording comes near either limit (telephone sound is 8 kHz).
-constexpr int lowest_rate = 1000;
+constexpr int LowestRate = 1000;
 
-SDL_AudioStream* new_stream(const SDL_AudioSpec& source, const SDL_AudioSpec& device) {
-    if (source.freq < lowest_rate || source.freq > highest_rate || device.freq > highest_rate) {
+SDL_AudioStream* newStream(const SDL_AudioSpec& source, const SDL_AudioSpec& device) {
+    if (source.freq < LowestRate || source.freq > HighestRate || device.freq > HighestRate) {
         return nullptr;
     }
     return SDL_NewAudioStream(source.format, source.channels, source.freq, device.format,
@@ -29,18 +29,17 @@ SDL_AudioStream* new_stream(const SDL_AudioSpec& source, const SDL_AudioSpec& de
 DeviceFormatConversion::DeviceFormatConversion(const WaveRecording& recording,
                                                const SDL_AudioSpec& device)
     : source_(recording.samples()),
-      source_frame_bytes_(recording.format().channels *
-                          SDL_AUDIO_BITSIZE(recording.format().format) / 8),
-      source_bytes_per_second_(source_frame_bytes_ *
-                               static_cast<unsigned>(recording.format().freq)),
-      source_rate_(recording.format().freq), device_rate_(device.freq),
-      source_silence_(recording.format().format == AUDIO_U8 ? 0x80 : 0),
-      stream_(new_stream(recording.format(), device)) {
+      sourceFrameBytes_(recording.format().channels * SDL_AUDIO_BITSIZE(recording.format().format) /
+                        8),
+      sourceBytesPerSecond_(sourceFrameBytes_ * static_cast<unsigned>(recording.format().freq)),
+      sourceRate_(recording.format().freq), deviceRate_(device.freq),
+      sourceSilence_(recording.format().format == AUDIO_U8 ? 0x80 : 0),
+      stream_(newStream(recording.format(), device)) {
     // The stream takes whole sample frames only; a ragged tail is not worth a refusal.
-    if (source_frame_bytes_ == 0) {
+    if (sourceFrameBytes_ == 0) {
         source_ = {};
     } else {
-        source_ = source_.first(source_.size() - source_.size() % source_frame_bytes_);
+        source_ = source_.first(source_.size() - source_.size() % sourceFrameBytes_);
     }
 }
 
@@ -53,13 +52,13 @@ DeviceFormatConversion::~DeviceFormatConversion() {
 // SDL 2.26's stream keeps back 512 frames or more for its resampler, and its flush drops them when
 // its staging buffer happens to be empty: up to 64 ms of an 8 kHz recording went missing at the
 // end. Silence after the recording pushes the real end out.
-void DeviceFormatConversion::put_silent_tail() {
-    if (source_rate_ == device_rate_) {
+void DeviceFormatConversion::putSilentTail() {
+    if (sourceRate_ == deviceRate_) {
         return;
     }
-    const int ratio = (source_rate_ + device_rate_ - 1) / device_rate_;
-    const std::vector<std::uint8_t> tail(
-        1024 * static_cast<std::size_t>(ratio) * source_frame_bytes_, source_silence_);
+    const int ratio = (sourceRate_ + deviceRate_ - 1) / deviceRate_;
+    const std::vector<std::uint8_t> tail(1024 * static_cast<std::size_t>(ratio) * sourceFrameBytes_,
+                                         sourceSilence_);
     SDL_AudioStreamPut(stream_, tail.data(), static_cast<int>(tail.size()));
 }
 
@@ -70,14 +69,14 @@ std::span<const std::uint8_t> DeviceFormatConversion::next(double seconds) {
     }
     while (SDL_AudioStreamAvailable(stream_) == 0 && !flushed_) {
         if (source_.empty()) {
-            put_silent_tail();
+            putSilentTail();
             SDL_AudioStreamFlush(stream_);
             flushed_ = true;
             break;
         }
         const auto frames = std::max<std::size_t>(
-            1, static_cast<std::size_t>(seconds * source_bytes_per_second_) / source_frame_bytes_);
-        const auto piece = source_.first(std::min(source_.size(), frames * source_frame_bytes_));
+            1, static_cast<std::size_t>(seconds * sourceBytesPerSecond_) / sourceFrameBytes_);
+        const auto piece = source_.first(std::min(source_.size(), frames * sourceFrameBytes_));
         if (SDL_AudioStreamPut(stream_, piece.data(), static_cast<int>(piece.size())) != 0) {
             source_ = {};
             SDL_AudioStreamClear(stream_);

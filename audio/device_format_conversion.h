@@ -28,14 +28,14 @@ public:
     std::span<const std::uint8_t> next(double seconds);
 
 private:
-    void put_silent_tail();
+    void putSilentTail();
 
     std::span<const std::uint8_t> source_;
-    std::size_t source_frame_bytes_;
-    std::size_t source_bytes_per_second_;
-    int source_rate_;
-    int device_rate_;
-    std::uint8_t source_silence_;
+    std::size_t sourceFrameBytes_;
+    std::size_t sourceBytesPerSecond_;
+    int sourceRate_;
+    int deviceRate_;
+    std::uint8_t sourceSilence_;
     SDL_AudioStream* stream_;
     bool flushed_ = false;
     std::vector<std::uint8_t> converted_;

@@ -11,7 +11,7 @@ namespace {
 // A request is heard after one to two device buffers, and the sound server underruns when the
 // device thread is late by more than one: about 10 ms is heard within 20 ms, while 5 ms buffers
 // gave a dropout every few seconds on a busy two-core machine.
-Uint16 device_buffer_frames(int rate) {
+Uint16 deviceBufferFrames(int rate) {
     Uint16 frames = 64;
     while (frames < rate / 100 && frames < 8192) {
         frames *= 2;
@@ -21,9 +21,9 @@ Uint16 device_buffer_frames(int rate) {
 
 // ALSA, SDL's fallback when no sound server answers, prints its failures on the console; without a
 // device the program is to run silently.
-void quiet_alsa(const char*, int, const char*, int, const char*, ...) {}
+void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
 
-SDL_AudioSpec wanted_format() {
+SDL_AudioSpec wantedFormat() {
     SDL_AudioSpec wanted{};
     // The sound server's own rate and channel count spare it a conversion of its own.
     SDL_AudioSpec server{};
@@ -36,7 +36,7 @@ SDL_AudioSpec wanted_format() {
         wanted.channels = 2;
     }
     wanted.format = AUDIO_F32SYS;
-    wanted.samples = device_buffer_frames(wanted.freq);
+    wanted.samples = deviceBufferFrames(wanted.freq);
     return wanted;
 }
 
@@ -47,12 +47,12 @@ PlaybackDevice::PlaybackDevice() {
     SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Hayakuchi");
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "Recording");
-    snd_lib_error_set_handler(quiet_alsa);
+    snd_lib_error_set_handler(quietAlsa);
     subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (!subsystem_) {
         return;
     }
-    const SDL_AudioSpec wanted = wanted_format();
+    const SDL_AudioSpec wanted = wantedFormat();
     device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &format_,
                                   SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_FORMAT_CHANGE |
                                       SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
@@ -86,12 +86,12 @@ void PlaybackDevice::queue(std::span<const std::uint8_t> samples) {
     }
 }
 
-double PlaybackDevice::queued_seconds() const {
-    const auto frame_bytes = format_.channels * SDL_AUDIO_BITSIZE(format_.format) / 8;
-    if (device_ == 0 || frame_bytes == 0 || format_.freq <= 0) {
+double PlaybackDevice::queuedSeconds() const {
+    const auto frameBytes = format_.channels * SDL_AUDIO_BITSIZE(format_.format) / 8;
+    if (device_ == 0 || frameBytes == 0 || format_.freq <= 0) {
         return 0;
     }
-    return static_cast<double>(SDL_GetQueuedAudioSize(device_)) / frame_bytes / format_.freq;
+    return static_cast<double>(SDL_GetQueuedAudioSize(device_)) / frameBytes / format_.freq;
 }
 
 } // namespace hayakuchi

@@ -27,7 +27,7 @@ public:
     void clear();
     void queue(std::span<const std::uint8_t> samples);
     // How long what is queued will play.
-    double queued_seconds() const;
+    double queuedSeconds() const;
 
 private:
     bool subsystem_ = false;

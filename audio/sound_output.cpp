@@ -22,16 +22,16 @@ using Clock = std::chrono::steady_clock;
 // The first piece is small so that it is queued at once; the rest follows in larger pieces, kept
 // about a second ahead of the device: enough to ride out a busy machine, while a long recording
 // (or a tiny file that claims an absurdly low rate) never sits in memory converted whole.
-constexpr double first_piece_seconds = 0.05;
-constexpr double later_piece_seconds = 0.5;
-constexpr double queued_ahead_seconds = 1.0;
+constexpr double FirstPieceSeconds = 0.05;
+constexpr double LaterPieceSeconds = 0.5;
+constexpr double QueuedAheadSeconds = 1.0;
 
 // How often a running device is looked at, and how soon a lost one is opened again while no
 // request comes: the delay doubles after each failure, so that a machine without sound is not
 // probed all the time.
-constexpr auto health_check = std::chrono::milliseconds(500);
-constexpr std::chrono::milliseconds first_retry(500);
-constexpr std::chrono::milliseconds longest_retry(16000);
+constexpr auto HealthCheck = std::chrono::milliseconds(500);
+constexpr std::chrono::milliseconds FirstRetry(500);
+constexpr std::chrono::milliseconds LongestRetry(16000);
 
 } // namespace
 
@@ -69,21 +69,21 @@ struct SoundOutput::Impl {
     }
 
     // True when a newer request (or the end) came while waiting.
-    bool wait_for_request(std::chrono::duration<double> timeout) {
+    bool waitForRequest(std::chrono::duration<double> timeout) {
         std::unique_lock lock(mutex);
         return wake.wait_for(lock, timeout, [this] { return stopping || request; });
     }
 
     void run() {
         std::optional<PlaybackDevice> device;
-        auto retry_delay = first_retry;
-        auto next_attempt = Clock::now();
+        auto retryDelay = FirstRetry;
+        auto nextAttempt = Clock::now();
         for (;;) {
             const bool running = device && device->running();
             std::optional<std::string> path;
             {
                 std::unique_lock lock(mutex);
-                wake.wait_until(lock, running ? Clock::now() + health_check : next_attempt,
+                wake.wait_until(lock, running ? Clock::now() + HealthCheck : nextAttempt,
                                 [this] { return stopping || request; });
                 if (stopping) {
                     return;
@@ -92,14 +92,14 @@ struct SoundOutput::Impl {
             }
             if (!device || !device->running()) {
                 // A request tries at once; otherwise wait out the growing delay.
-                if (!path && Clock::now() < next_attempt) {
+                if (!path && Clock::now() < nextAttempt) {
                     continue;
                 }
                 device.reset();
                 device.emplace();
-                retry_delay =
-                    device->running() ? first_retry : std::min(2 * retry_delay, longest_retry);
-                next_attempt = Clock::now() + retry_delay;
+                retryDelay =
+                    device->running() ? FirstRetry : std::min(2 * retryDelay, LongestRetry);
+                nextAttempt = Clock::now() + retryDelay;
             }
             if (path && device->running()) {
                 play(*device, *path);
@@ -110,23 +110,23 @@ struct SoundOutput::Impl {
     void play(PlaybackDevice& device, const std::string& path) {
         device.clear();
         // A newer request gives up a load still under way (a file of gigabytes takes seconds).
-        const auto newer_request = [this] { return wait_for_request(std::chrono::seconds(0)); };
-        const auto recording = WaveRecording::load(path, newer_request);
-        if (!recording || newer_request()) {
+        const auto newerRequest = [this] { return waitForRequest(std::chrono::seconds(0)); };
+        const auto recording = WaveRecording::load(path, newerRequest);
+        if (!recording || newerRequest()) {
             return;
         }
         DeviceFormatConversion conversion(*recording, device.format());
-        for (auto piece = conversion.next(first_piece_seconds); !piece.empty();
-             piece = conversion.next(later_piece_seconds)) {
+        for (auto piece = conversion.next(FirstPieceSeconds); !piece.empty();
+             piece = conversion.next(LaterPieceSeconds)) {
             device.queue(piece);
-            for (double ahead = device.queued_seconds(); ahead > queued_ahead_seconds;
-                 ahead = device.queued_seconds()) {
-                if (!device.running() || wait_for_request(std::chrono::duration<double>(
-                                             ahead - queued_ahead_seconds / 2))) {
+            for (double ahead = device.queuedSeconds(); ahead > QueuedAheadSeconds;
+                 ahead = device.queuedSeconds()) {
+                if (!device.running() ||
+                    waitForRequest(std::chrono::duration<double>(ahead - QueuedAheadSeconds / 2))) {
                     return;
                 }
             }
-            if (wait_for_request(std::chrono::seconds(0))) {
+            if (waitForRequest(std::chrono::seconds(0))) {
                 return;
             }
         }

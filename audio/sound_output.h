@@ -19,7 +19,7 @@ public:
     SoundOutput(const SoundOutput&) = delete;
     SoundOutput& operator=(const SoundOutput&) = delete;
 
-    // path: UTF-8, relative to the current directory (e.g. "kopa0605/t0456.wav").
+    // path: UTF-8, relative to the current directory (a recordingPath).
     void play(std::string_view path);
 
 private:

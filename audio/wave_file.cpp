@@ -1,16 +1,17 @@
 #include "audio/wave_file.h"
 
+#include "core/regular_file.h"
+
 #include <SDL_error.h>
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <fcntl.h>
 #include <functional>
 #include <memory>
 #include <span>
-#include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace hayakuchi {
@@ -18,26 +19,20 @@ namespace hayakuchi {
 namespace {
 
 struct OpenWaveFile {
-    // A file, or (fd -1) bytes in memory.
-    int fd = -1;
+    // A file, or (no fd) bytes in memory.
+    FileDescriptor fd;
     std::span<const std::uint8_t> memory;
     Sint64 size = 0;
     Sint64 position = 0;
     std::function<bool()> abandoned;
-    // Bytes shown in place of the file's own ones at `patch_at` (-1: none).
-    Sint64 patch_at = -1;
+    // Bytes shown in place of the file's own ones at `patchAt` (-1: none).
+    Sint64 patchAt = -1;
     std::array<std::uint8_t, 4> patch{};
-
-    ~OpenWaveFile() {
-        if (fd >= 0) {
-            close(fd);
-        }
-    }
 };
 
 // Reads up to `count` bytes at `at`; how many it read.
-std::size_t read_at(const OpenWaveFile& file, void* into, std::size_t count, Sint64 at) {
-    if (file.fd < 0) {
+std::size_t readAt(const OpenWaveFile& file, void* into, std::size_t count, Sint64 at) {
+    if (!file.fd.isOpen()) {
         if (at < 0 || at >= file.size) {
             return 0;
         }
@@ -48,7 +43,7 @@ std::size_t read_at(const OpenWaveFile& file, void* into, std::size_t count, Sin
     }
     // Small enough to look at `abandoned` several times a second on a slow disk.
     constexpr std::size_t slice = 1 << 20;
-    const int fd = file.fd;
+    const int fd = file.fd.get();
     std::size_t done = 0;
     while (done < count) {
         if (done > 0 && file.abandoned && file.abandoned()) {
@@ -65,15 +60,15 @@ std::size_t read_at(const OpenWaveFile& file, void* into, std::size_t count, Sin
     return done;
 }
 
-std::uint32_t little_endian_32(const std::uint8_t* p) {
+std::uint32_t littleEndian32(const std::uint8_t* p) {
     return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
 // Finds the first data chunk as the loader walks the chunks, and when it claims more than the
 // file holds, shows the loader the length the file does hold.
-void cut_data_length_to_file(OpenWaveFile& file) {
+void cutDataLengthToFile(OpenWaveFile& file) {
     std::uint8_t header[12];
-    if (read_at(file, header, sizeof header, 0) != sizeof header) {
+    if (readAt(file, header, sizeof header, 0) != sizeof header) {
         return;
     }
     // The loader also takes a file whose RIFF header is missing, starting at "WAVE".
@@ -88,10 +83,10 @@ void cut_data_length_to_file(OpenWaveFile& file) {
     // The loader gives up after as many chunks.
     for (int chunks = 0; chunks < 10000 && at + 8 <= file.size; ++chunks) {
         std::uint8_t chunk[8];
-        if (read_at(file, chunk, sizeof chunk, at) != sizeof chunk) {
+        if (readAt(file, chunk, sizeof chunk, at) != sizeof chunk) {
             return;
         }
-        const std::uint32_t length = little_endian_32(chunk + 4);
+        const std::uint32_t length = littleEndian32(chunk + 4);
         if (std::memcmp(chunk, "data", 4) == 0) {
             const Sint64 held = file.size - (at + 8);
             if (length > held) {
@@ -99,7 +94,7 @@ void cut_data_length_to_file(OpenWaveFile& file) {
                 file.patch = {static_cast<std::uint8_t>(cut), static_cast<std::uint8_t>(cut >> 8),
                               static_cast<std::uint8_t>(cut >> 16),
                               static_cast<std::uint8_t>(cut >> 24)};
-                file.patch_at = at + 4;
+                file.patchAt = at + 4;
             }
             return;
         }
@@ -107,16 +102,16 @@ void cut_data_length_to_file(OpenWaveFile& file) {
     }
 }
 
-OpenWaveFile& file_of(SDL_RWops* stream) {
+OpenWaveFile& fileOf(SDL_RWops* stream) {
     return *static_cast<OpenWaveFile*>(stream->hidden.unknown.data1);
 }
 
-Sint64 SDLCALL stream_size(SDL_RWops* stream) {
-    return file_of(stream).size;
+Sint64 SDLCALL streamSize(SDL_RWops* stream) {
+    return fileOf(stream).size;
 }
 
-Sint64 SDLCALL stream_seek(SDL_RWops* stream, Sint64 offset, int whence) {
-    auto& file = file_of(stream);
+Sint64 SDLCALL streamSeek(SDL_RWops* stream, Sint64 offset, int whence) {
+    auto& file = fileOf(stream);
     const Sint64 base = whence == RW_SEEK_SET   ? 0
                         : whence == RW_SEEK_CUR ? file.position
                         : whence == RW_SEEK_END ? file.size
@@ -128,17 +123,16 @@ Sint64 SDLCALL stream_seek(SDL_RWops* stream, Sint64 offset, int whence) {
     return file.position;
 }
 
-std::size_t SDLCALL stream_read(SDL_RWops* stream, void* into, std::size_t size,
-                                std::size_t count) {
-    auto& file = file_of(stream);
+std::size_t SDLCALL streamRead(SDL_RWops* stream, void* into, std::size_t size, std::size_t count) {
+    auto& file = fileOf(stream);
     if (size == 0 || count == 0) {
         return 0;
     }
     const std::size_t wanted = count > SIZE_MAX / size ? SIZE_MAX / size * size : size * count;
     const Sint64 from = file.position;
-    const std::size_t got = read_at(file, into, wanted, from);
-    for (Sint64 i = 0; file.patch_at >= 0 && i < 4; ++i) {
-        const Sint64 at = file.patch_at + i;
+    const std::size_t got = readAt(file, into, wanted, from);
+    for (Sint64 i = 0; file.patchAt >= 0 && i < 4; ++i) {
+        const Sint64 at = file.patchAt + i;
         if (at >= from && at < from + static_cast<Sint64>(got)) {
             static_cast<std::uint8_t*>(into)[at - from] = file.patch[i];
         }
@@ -147,28 +141,28 @@ std::size_t SDLCALL stream_read(SDL_RWops* stream, void* into, std::size_t size,
     return got / size;
 }
 
-std::size_t SDLCALL stream_write(SDL_RWops*, const void*, std::size_t, std::size_t) {
+std::size_t SDLCALL streamWrite(SDL_RWops*, const void*, std::size_t, std::size_t) {
     SDL_SetError("Recordings are read only");
     return 0;
 }
 
-int SDLCALL stream_close(SDL_RWops* stream) {
-    std::unique_ptr<OpenWaveFile>(&file_of(stream)).reset();
+int SDLCALL streamClose(SDL_RWops* stream) {
+    std::unique_ptr<OpenWaveFile>(&fileOf(stream)).reset();
     SDL_FreeRW(stream);
     return 0;
 }
 
-SDL_RWops* stream_over(std::unique_ptr<OpenWaveFile> file) {
-    cut_data_length_to_file(*file);
+SDL_RWops* streamOver(std::unique_ptr<OpenWaveFile> file) {
+    cutDataLengthToFile(*file);
     SDL_RWops* stream = SDL_AllocRW();
     if (stream == nullptr) {
         return nullptr;
     }
-    stream->size = stream_size;
-    stream->seek = stream_seek;
-    stream->read = stream_read;
-    stream->write = stream_write;
-    stream->close = stream_close;
+    stream->size = streamSize;
+    stream->seek = streamSeek;
+    stream->read = streamRead;
+    stream->write = streamWrite;
+    stream->close = streamClose;
     stream->type = SDL_RWOPS_UNKNOWN;
     stream->hidden.unknown.data1 = file.release();
     return stream;
@@ -176,27 +170,28 @@ SDL_RWops* stream_over(std::unique_ptr<OpenWaveFile> file) {
 
 } // namespace
 
-SDL_RWops* open_wave_file(const std::string& path, std::function<bool()> abandoned) {
+SDL_RWops* openWaveFile(const std::string& path, std::function<bool()> abandoned) {
     // A name cut short at a NUL would name another file.
     if (path.find('\0') != std::string::npos) {
         return nullptr;
     }
     auto file = std::make_unique<OpenWaveFile>();
-    file->fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    struct stat status {};
-    if (file->fd < 0 || fstat(file->fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    try {
+        RegularFile opened = openRegularFile(path);
+        file->fd = std::move(opened.fd);
+        file->size = opened.size;
+    } catch (const std::system_error&) {
         return nullptr;
     }
-    file->size = status.st_size;
     file->abandoned = std::move(abandoned);
-    return stream_over(std::move(file));
+    return streamOver(std::move(file));
 }
 
-SDL_RWops* open_wave_memory(std::span<const std::uint8_t> bytes) {
+SDL_RWops* openWaveMemory(std::span<const std::uint8_t> bytes) {
     auto file = std::make_unique<OpenWaveFile>();
     file->memory = bytes;
     file->size = static_cast<Sint64>(bytes.size());
-    return stream_over(std::move(file));
+    return streamOver(std::move(file));
 }
 
 } // namespace hayakuchi

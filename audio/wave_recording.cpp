@@ -9,11 +9,11 @@ WaveRecording::WaveRecording(SDL_AudioSpec format, std::uint8_t* samples, std::u
 
 std::optional<WaveRecording> WaveRecording::load(const std::string& path,
                                                  std::function<bool()> abandoned) {
-    return decode(open_wave_file(path, std::move(abandoned)));
+    return decode(openWaveFile(path, std::move(abandoned)));
 }
 
-std::optional<WaveRecording> WaveRecording::load(std::span<const std::uint8_t> file_bytes) {
-    return decode(open_wave_memory(file_bytes));
+std::optional<WaveRecording> WaveRecording::load(std::span<const std::uint8_t> fileBytes) {
+    return decode(openWaveMemory(fileBytes));
 }
 
 std::optional<WaveRecording> WaveRecording::decode(SDL_RWops* file) {

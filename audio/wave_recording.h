@@ -20,7 +20,7 @@ public:
     static std::optional<WaveRecording> load(const std::string& path,
                                              std::function<bool()> abandoned = {});
     // The same for a file's bytes already in memory.
-    static std::optional<WaveRecording> load(std::span<const std::uint8_t> file_bytes);
+    static std::optional<WaveRecording> load(std::span<const std::uint8_t> fileBytes);
 
     const SDL_AudioSpec& format() const { return format_; }
     std::span<const std::uint8_t> samples() const { return {samples_.get(), length_}; }

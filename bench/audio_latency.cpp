@@ -28,7 +28,7 @@ namespace {
 using namespace hayakuchi;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-using testing::MonitorCapture;
+using testsupport::MonitorCapture;
 
 double ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
@@ -39,34 +39,34 @@ double median(std::vector<double> values) {
     return values.empty() ? NAN : values[values.size() / 2];
 }
 
-// When a request was heard, in ms after it was made: `at_server` estimates when the null sink
-// played its first sample, `reached_parec` is when that sample arrived here (an upper bound).
+// When a request was heard, in ms after it was made: `atServer` estimates when the null sink
+// played its first sample, `reachedParec` is when that sample arrived here (an upper bound).
 struct Latency {
-    double at_server = NAN;
-    double reached_parec = NAN;
+    double atServer = NAN;
+    double reachedParec = NAN;
 };
 
 template <typename Request> Latency latency(MonitorCapture& capture, Request&& request) {
-    const auto from = capture.sample_count();
+    const auto from = capture.sampleCount();
     const auto asked = Clock::now();
     request();
-    const auto heard = capture.wait_ended(from, 200ms, 5s);
+    const auto heard = capture.waitEnded(from, 200ms, 5s);
     if (!heard) {
         return {};
     }
     const auto first = from + heard->begin;
-    return {ms(capture.time_of(first) - asked), ms(capture.arrival_of(first) - asked)};
+    return {ms(capture.timeOf(first) - asked), ms(capture.arrivalOf(first) - asked)};
 }
 
 struct RequestFigures {
     std::vector<Latency> latencies;
-    std::vector<double> play_call_us;
+    std::vector<double> playCallUs;
 };
 
 // Ten requests to one SoundOutput, the first `settle` after its creation, as the window makes
 // its first request some time after start-up.
-RequestFigures kept_running(MonitorCapture& capture, const std::string& tone,
-                            Clock::duration settle) {
+RequestFigures keptRunning(MonitorCapture& capture, const std::string& tone,
+                           Clock::duration settle) {
     RequestFigures figures;
     SoundOutput output;
     std::this_thread::sleep_for(settle);
@@ -74,7 +74,7 @@ RequestFigures kept_running(MonitorCapture& capture, const std::string& tone,
         figures.latencies.push_back(latency(capture, [&] {
             const auto start = Clock::now();
             output.play(tone);
-            figures.play_call_us.push_back(ms(Clock::now() - start) * 1000);
+            figures.playCallUs.push_back(ms(Clock::now() - start) * 1000);
         }));
         std::this_thread::sleep_for(std::chrono::milliseconds(150 + 40 * (i % 4)));
     }
@@ -83,8 +83,8 @@ RequestFigures kept_running(MonitorCapture& capture, const std::string& tone,
 
 // The baseline: the device opened at the request, on a sound server that was idle before, as
 // it is for a program that opens its device only when it first plays.
-Latency opened_at_request_on_idle_server(const std::string& tone) {
-    testing::PrivateSink idle("idle");
+Latency openedAtRequestOnIdleServer(const std::string& tone) {
+    testsupport::PrivateSink idle("idle");
     MonitorCapture capture(idle.name());
     std::optional<SoundOutput> output;
     return latency(capture, [&] {
@@ -95,7 +95,7 @@ Latency opened_at_request_on_idle_server(const std::string& tone) {
 
 // How long destroying a SoundOutput takes (the end of the program), `after` its creation and
 // 0.5 s into a long recording.
-double destruction_ms(const std::string& recording, Clock::duration after) {
+double destructionMs(const std::string& recording, Clock::duration after) {
     std::optional<SoundOutput> output;
     output.emplace();
     std::this_thread::sleep_for(after);
@@ -108,16 +108,16 @@ double destruction_ms(const std::string& recording, Clock::duration after) {
 
 // The same 0.5 s after creation on a sink that was idle, so that the server has not yet pulled
 // the fresh device: SDL waits for that pull when it closes the device.
-double destruction_on_idle_sink_ms(const std::string& recording) {
-    testing::PrivateSink idle("teardown");
-    return destruction_ms(recording, 0s);
+double destructionOnIdleSinkMs(const std::string& recording) {
+    testsupport::PrivateSink idle("teardown");
+    return destructionMs(recording, 0s);
 }
 
 struct DecodeFigures {
-    double load_ms;        // SDL's WAVE loader
-    double first_piece_ms; // load and the first piece converted: what delays the first sample
-    double whole_ms;       // load and everything converted
-    double read_ms;        // baseline: the file's bytes read into memory
+    double loadMs;       // SDL's WAVE loader
+    double firstPieceMs; // load and the first piece converted: what delays the first sample
+    double wholeMs;      // load and everything converted
+    double readMs;       // baseline: the file's bytes read into memory
 };
 
 DecodeFigures decode(const std::string& path) {
@@ -155,11 +155,11 @@ DecodeFigures decode(const std::string& path) {
 } // namespace
 
 int main() {
-    testing::ScratchFolder files;
-    std::optional<testing::PrivateSoundServer> own_server;
-    if (!testing::sound_server_answers()) {
-        own_server.emplace(files.path());
-        if (!own_server->start()) {
+    testsupport::ScratchFolder files;
+    std::optional<testsupport::PrivateSoundServer> ownServer;
+    if (!testsupport::soundServerAnswers()) {
+        ownServer.emplace(files.path());
+        if (!ownServer->start()) {
             std::fprintf(stderr, "no sound server answers and pulseaudio did not start\n");
             return 1;
         }
@@ -167,40 +167,40 @@ int main() {
     } else {
         std::printf("sound server: the running one\n");
     }
-    testing::PrivateSink sink;
+    testsupport::PrivateSink sink;
     if (sink.name().empty()) {
         std::fprintf(stderr, "the sound server refused a null sink\n");
         return 1;
     }
     MonitorCapture capture(sink.name());
-    if (!capture.wait_live(5s)) {
+    if (!capture.waitLive(5s)) {
         std::fprintf(stderr, "parec delivers nothing from %s\n", sink.name().c_str());
         return 1;
     }
-    const auto tone = testing::make_tone(files, "tone.wav", {440, 0.15, 44100, 1, {}});
-    const auto long_recording =
-        testing::make_tone(files, "ten-seconds.wav", {440, 10.0, 44100, 2, {"-b", "16"}});
-    const auto adpcm_recording = testing::make_tone(files, "ten-seconds-adpcm.wav",
-                                                    {440, 10.0, 22050, 1, {"-e", "ima-adpcm"}});
-    if (tone.empty() || long_recording.empty() || adpcm_recording.empty()) {
+    const auto tone = testsupport::makeTone(files, "tone.wav", {440, 0.15, 44100, 1, {}});
+    const auto longRecording =
+        testsupport::makeTone(files, "ten-seconds.wav", {440, 10.0, 44100, 2, {"-b", "16"}});
+    const auto adpcmRecording = testsupport::makeTone(files, "ten-seconds-adpcm.wav",
+                                                      {440, 10.0, 22050, 1, {"-e", "ima-adpcm"}});
+    if (tone.empty() || longRecording.empty() || adpcmRecording.empty()) {
         std::fprintf(stderr, "sox could not make the recordings\n");
         return 1;
     }
 
     const auto settle = 3s;
-    const auto kept = kept_running(capture, tone, settle);
+    const auto kept = keptRunning(capture, tone, settle);
     const auto first = kept.latencies.front();
     const auto tenth = kept.latencies.back();
     std::vector<double> all;
     for (const auto& l : kept.latencies) {
-        all.push_back(l.reached_parec);
+        all.push_back(l.reachedParec);
     }
-    const auto base = opened_at_request_on_idle_server(tone);
-    std::optional<Latency> running_server;
+    const auto base = openedAtRequestOnIdleServer(tone);
+    std::optional<Latency> runningServer;
     {
         // The same, but on the sink that has been running all along.
         std::optional<SoundOutput> output;
-        running_server = latency(capture, [&] {
+        runningServer = latency(capture, [&] {
             output.emplace();
             output->play(tone);
         });
@@ -211,24 +211,24 @@ int main() {
     std::printf("  device kept running, first request %.0f s after creation\n",
                 std::chrono::duration<double>(settle).count());
     std::printf("    1st request   at the server %6.1f   reached parec %6.1f   (%.4fx baseline)\n",
-                first.at_server, first.reached_parec, first.reached_parec / base.reached_parec);
+                first.atServer, first.reachedParec, first.reachedParec / base.reachedParec);
     std::printf("    10th request  at the server %6.1f   reached parec %6.1f   (%.4fx baseline)\n",
-                tenth.at_server, tenth.reached_parec, tenth.reached_parec / base.reached_parec);
+                tenth.atServer, tenth.reachedParec, tenth.reachedParec / base.reachedParec);
     std::printf("    all ten reached parec: median %.1f, max %.1f\n", median(all),
                 *std::max_element(all.begin(), all.end()));
     std::printf("  baseline, device opened at the request on an idle sound server: reached parec "
                 "%.1f\n",
-                base.reached_parec);
+                base.reachedParec);
     std::printf("  (device opened at the request while the sink was already running: reached parec "
                 "%.1f)\n",
-                running_server->reached_parec);
+                runningServer->reachedParec);
     std::printf("  play() on the caller's thread: median %.1f us, max %.1f us\n",
-                median(kept.play_call_us),
-                *std::max_element(kept.play_call_us.begin(), kept.play_call_us.end()));
+                median(kept.playCallUs),
+                *std::max_element(kept.playCallUs.begin(), kept.playCallUs.end()));
     std::printf(
         "  SoundOutput destroyed while a recording plays: %.1f ms; 0.5 s after its creation "
         "on an idle sink: %.1f ms\n",
-        destruction_ms(long_recording, 3s), destruction_on_idle_sink_ms(long_recording));
+        destructionMs(longRecording, 3s), destructionOnIdleSinkMs(longRecording));
 
     std::printf("\ndecode of 10 s into 44.1 kHz float stereo (median of 15 runs, done on the sound "
                 "thread)\n");
@@ -236,17 +236,16 @@ int main() {
         const char* what;
         std::string path;
     } recordings[] = {
-        {"44.1 kHz 16-bit stereo", long_recording},
-        {"22.05 kHz IMA ADPCM mono (decoded and resampled)", adpcm_recording},
+        {"44.1 kHz 16-bit stereo", longRecording},
+        {"22.05 kHz IMA ADPCM mono (decoded and resampled)", adpcmRecording},
     };
     for (const auto& r : recordings) {
         const auto d = decode(r.path);
         std::printf("  %s\n", r.what);
-        std::printf("    WAVE loader       %6.2f ms\n", d.load_ms);
-        std::printf("    first piece ready %6.2f ms  (delays the first sample)\n",
-                    d.first_piece_ms);
+        std::printf("    WAVE loader       %6.2f ms\n", d.loadMs);
+        std::printf("    first piece ready %6.2f ms  (delays the first sample)\n", d.firstPieceMs);
         std::printf("    all converted     %6.2f ms  (%.1fx reading the file's bytes, %.2f ms)\n",
-                    d.whole_ms, d.whole_ms / d.read_ms, d.read_ms);
+                    d.wholeMs, d.wholeMs / d.readMs, d.readMs);
     }
     return 0;
 }

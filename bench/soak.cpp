@@ -18,6 +18,8 @@
 #include "app/drill_program.h"
 #include "core/cp932.h"
 #include "core/item_table.h"
+#include "core/material_layout.h"
+#include "ui/utf8_text.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -118,9 +120,9 @@ void writeTone(const std::string& path, double frequency) {
 }
 
 void writeRecordings(const std::vector<SoakItem>& items) {
-    QDir().mkdir("kopa0605");
+    QDir().mkdir(fromUtf8(SoundFolderName));
     for (std::size_t i = 0; i < items.size(); ++i)
-        writeTone("kopa0605/t" + items[i].stem + ".wav", 300.0 + static_cast<double>(i));
+        writeTone(recordingPath(items[i].stem), 300.0 + static_cast<double>(i));
 }
 
 long residentKib() {
@@ -132,8 +134,8 @@ long residentKib() {
     return -1;
 }
 
-QString text(const std::string& utf8) {
-    return QString::fromStdString(utf8);
+QString text(std::string_view utf8) {
+    return fromUtf8(utf8);
 }
 
 // Where the track bar's channel is drawn, in its own coordinates.
@@ -156,7 +158,7 @@ QRect channelOf(const QSlider& bar) {
 
 // The ways a user moves the track bar, taken in turn.
 enum class HandMove { ClickChannel, Home, Right, PageDown, ClickChannelAgain, End, Left, PageUp };
-constexpr std::array handMoves{
+constexpr std::array HandMoves{
     HandMove::ClickChannel,      HandMove::Home, HandMove::Right, HandMove::PageDown,
     HandMove::ClickChannelAgain, HandMove::End,  HandMove::Left,  HandMove::PageUp};
 
@@ -173,7 +175,7 @@ public:
 
     void reportFailure(std::string_view message) {
         ++failureBoxes_;
-        complain("failure box: " + QString::fromUtf8(message.data(), qsizetype(message.size())));
+        complain("failure box: " + fromUtf8(message));
     }
 
     // Prints the figures; true when the goals hold.
@@ -246,7 +248,7 @@ private:
         const SoakItem& item = items_[static_cast<std::size_t>(row)];
         click(window_.Button1);
         held_ = row;
-        const QString path = text("kopa0605/t" + item.stem + ".wav");
+        const QString path = text(recordingPath(item.stem));
         const int next = position_ < ItemCount ? position_ + 1 : 1;
         const bool shown = window_.Label1->text() == QString::fromUtf8(MaskedAnswerLine) &&
                            window_.Label2->text() == stars(item.level) &&
@@ -291,7 +293,7 @@ private:
     }
 
     void moveByHand() {
-        const HandMove move = handMoves[static_cast<std::size_t>(moves_) % handMoves.size()];
+        const HandMove move = HandMoves[static_cast<std::size_t>(moves_) % HandMoves.size()];
         ++moves_;
         const int before = window_.TrackBar1->value();
         const auto clamp = [](int value) { return std::clamp(value, 1, ItemCount); };

@@ -20,7 +20,7 @@ IconvHandle openConverter(const char* to, const char* from) {
     return IconvHandle(cd);
 }
 
-constexpr std::string_view replacementCharacter = "\xEF\xBF\xBD";
+constexpr std::string_view ReplacementCharacter = "\xEF\xBF\xBD";
 
 // Runs iconv over the whole input; on a byte it cannot convert, onInvalid decides what to do
 // (append a replacement and skip, or throw).
@@ -65,7 +65,7 @@ std::string decodeCp932(std::string_view bytes) {
     if (ascii)
         return std::string(bytes);
     auto cd = openConverter("UTF-8", "CP932");
-    return convert(cd.get(), bytes, 3, [](std::string& out) { out.append(replacementCharacter); });
+    return convert(cd.get(), bytes, 3, [](std::string& out) { out.append(ReplacementCharacter); });
 }
 
 std::string encodeCp932(std::string_view utf8) {

@@ -21,13 +21,14 @@ std::string soundPath(std::string_view stem) {
 void playNext(const ItemTable& table, DrillState& state, DrillView& view, char decimalSeparator) {
     const int position = view.position();
     const int row = position - 1;
-    const int level = convertInteger(table.Cell(4, row));
+    const int level = convertInteger(table.cell(4, row));
     view.setAnswerLine(MaskedAnswerLine);
     view.setLevelLine(DifficultyStars(level));
-    view.setPathBox(soundPath(table.Cell(1, row)));
+    view.setPathBox(soundPath(table.cell(1, row)));
+    // The form's path box is what is played, so its text is read back, not the path just made.
     view.playSound(view.pathBox());
-    state.HeldAnswer = table.Cell(3, row);
-    state.HeldRate = storeDouble(convertFloat(table.Cell(5, row), decimalSeparator));
+    state.HeldAnswer = table.cell(3, row);
+    state.HeldRate = storeDouble(convertFloat(table.cell(5, row), decimalSeparator));
     view.setPosition(position < ItemCount ? position + 1 : 1);
 }
 

@@ -2,16 +2,16 @@
 
 #include "core/cp932.h"
 #include "core/drill_error.h"
+#include "core/regular_file.h"
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace hayakuchi {
 
-std::string_view ItemTable::Cell(int column, int row) const {
+std::string_view ItemTable::cell(int column, int row) const {
     if (column < 0 || column >= ColumnCount || row < 0 || row >= lineCount())
         return {};
     return rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
@@ -158,21 +158,6 @@ std::string systemMessage(int error) {
     throw DrillError("ファイル " + file.string() + " は開けません。 " + systemMessage(error) + " ");
 }
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 } // namespace
 
 ItemTable ItemTable::load(const std::filesystem::path& file) {
@@ -182,18 +167,15 @@ ItemTable ItemTable::load(const std::filesystem::path& file) {
     std::filesystem::path full = std::filesystem::absolute(file, noCurrentDirectory);
     if (noCurrentDirectory)
         full = file;
-    // Opened without blocking, so that a FIFO without a writer cannot hold up the window.
-    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (fd.get() < 0)
-        raiseCannotOpen(full, errno);
-    struct stat status {};
-    if (::fstat(fd.get(), &status) != 0)
-        raiseCannotOpen(full, errno);
-    if (S_ISDIR(status.st_mode))
-        raiseCannotOpen(full, EISDIR);
-    // A FIFO, socket or device may never end or never answer; only a plain file is item material.
-    if (!S_ISREG(status.st_mode))
-        raiseCannotOpen(full, EINVAL);
+    // Only a plain file, opened without blocking: a FIFO without a writer would hold up the
+    // window, and a socket or device may never end.
+    RegularFile opened;
+    try {
+        opened = openRegularFile(file);
+    } catch (const std::system_error& error) {
+        raiseCannotOpen(full, error.code().value());
+    }
+    const FileDescriptor& fd = opened.fd;
 
     ItemListReader reader;
     std::string buffer(64 * 1024, '\0');

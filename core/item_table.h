@@ -21,7 +21,7 @@ public:
     using Row = std::array<std::string, ColumnCount>;
 
     // Never fails: any cell outside the filled part reads as the empty text.
-    std::string_view Cell(int column, int row) const;
+    std::string_view cell(int column, int row) const;
 
     // Number of the file's lines that were read into rows (at most ItemCount).
     int lineCount() const { return static_cast<int>(rows_.size()); }

@@ -4,7 +4,6 @@
 #include "core/material_layout.h"
 
 #include <QLocale>
-#include <clocale>
 
 namespace hayakuchi {
 namespace {
@@ -85,9 +84,6 @@ Exit status:
 }
 
 char userDecimalSeparator() {
-    // System messages (the open failure's) in the user's language, as the drill shows them.
-    std::setlocale(LC_ALL, "");
-    std::setlocale(LC_NUMERIC, "C");
     // Read the way the drill reads it, from Qt's locale data: the C library knows only the
     // locales generated on this machine and would disagree with the drill elsewhere.
     return decimalSeparatorFrom(QLocale().decimalPoint().toStdString());

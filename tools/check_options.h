@@ -29,8 +29,7 @@ CheckOptions parseCheckOptions(std::span<const std::string> arguments);
 // The text --help prints.
 std::string checkUsage();
 
-// The decimal separator of the user's locale, as the drill takes it. Leaves the process in
-// the user's locale but for numbers, which the core formats in the "C" locale.
+// The decimal separator of the user's locale, as the drill takes it.
 char userDecimalSeparator();
 
 } // namespace hayakuchi

@@ -12,6 +12,7 @@
 #include "tools/problem_report.h"
 
 #include <algorithm>
+#include <clocale>
 #include <cstdio>
 #include <exception>
 #include <fstream>
@@ -86,7 +87,10 @@ int runCheck(const CheckOptions& options, char decimalSeparator) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Taken first, so that system messages in the open-failure text read as the drill's would.
+    // System messages (the open failure's) in the user's language, as the drill shows them;
+    // numbers in the "C" locale, which the core formats in.
+    std::setlocale(LC_ALL, "");
+    std::setlocale(LC_NUMERIC, "C");
     const char userSeparator = userDecimalSeparator();
     try {
         const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);

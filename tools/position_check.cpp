@@ -45,7 +45,7 @@ PositionCheck checkPosition(const ItemTable& table, int position,
     PositionCheck check;
     check.position = position;
     for (int column = 0; column < ColumnCount; ++column)
-        check.cells[column] = decodeCp932(table.Cell(column, position - 1));
+        check.cells[column] = decodeCp932(table.cell(column, position - 1));
 
     DrillState state;
     CheckView view(position);

@@ -2,6 +2,7 @@
 
 #include "core/item_table.h"
 
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -9,11 +10,15 @@
 
 namespace hayakuchi {
 
+// A row's cells decoded from code page 932 to UTF-8, as the grid shows them; an ItemTable::Row
+// holds the file's raw bytes.
+using DecodedRow = std::array<std::string, ColumnCount>;
+
 // What the drill shows for one position: a play next from a fresh DrillState, then, when that
 // succeeds, a see answer. Texts are UTF-8, exactly as the window would show them.
 struct PositionCheck {
     int position = 0;
-    ItemTable::Row cells;                  // the row's cells decoded for the screen
+    DecodedRow cells;
     std::optional<std::string> levelLine;  // the stars, once the level converts
     std::optional<std::string> soundPath;  // the path read back from the path box and played
     bool soundFound = false;               // the sound path names a regular file in the folder

@@ -1,30 +1,39 @@
 #include "tools/problem_report.h"
 
 #include <algorithm>
-#include <functional>
+#include <iterator>
 #include <optional>
 
 namespace hayakuchi {
 namespace {
 
+// Neighbouring positions with the same problem, listed as one line.
 struct ProblemRun {
     int first;
     int last;
-    int kind; // order of lines that start at the same position
     std::string text;
 };
 
-using ProblemOf = std::function<std::optional<std::string>(const PositionCheck&)>;
-
-// The problems a step failure and a missing sound file make, in the order they are listed.
-const ProblemOf problemKinds[] = {
-    [](const PositionCheck& check) { return check.error; },
-    [](const PositionCheck& check) -> std::optional<std::string> {
-        if (!check.soundMissing())
-            return std::nullopt;
-        return "sound file missing: " + *check.soundPath;
-    },
-};
+// The runs of one kind of problem, in the order of the positions.
+template <typename ProblemOf>
+std::vector<ProblemRun> runsOf(std::span<const PositionCheck> checks, ProblemOf problemOf) {
+    std::vector<ProblemRun> runs;
+    bool extending = false; // whether the previous position had a problem of this kind
+    for (const PositionCheck& check : checks) {
+        std::optional<std::string> problem = problemOf(check);
+        if (!problem) {
+            extending = false;
+            continue;
+        }
+        if (extending && runs.back().text == *problem && runs.back().last + 1 == check.position) {
+            runs.back().last = check.position;
+            continue;
+        }
+        extending = true;
+        runs.push_back({check.position, check.position, std::move(*problem)});
+    }
+    return runs;
+}
 
 std::string positionRange(int first, int last) {
     if (first == last)
@@ -39,26 +48,21 @@ std::string counted(std::size_t count, std::string_view one, std::string_view ma
 } // namespace
 
 std::vector<std::string> problemLines(std::span<const PositionCheck> checks) {
+    const std::vector<ProblemRun> failures =
+        runsOf(checks, [](const PositionCheck& check) { return check.error; });
+    const std::vector<ProblemRun> missingSounds =
+        runsOf(checks, [](const PositionCheck& check) -> std::optional<std::string> {
+            if (!check.soundMissing())
+                return std::nullopt;
+            return "sound file missing: " + *check.soundPath;
+        });
+    // By the position a run starts at; a failure before a missing sound that starts there too
+    // (std::merge takes the first range's element first among equals).
     std::vector<ProblemRun> runs;
-    for (int kind = 0; kind < static_cast<int>(std::size(problemKinds)); ++kind) {
-        std::optional<std::size_t> open; // the run the previous position extended or started
-        for (const PositionCheck& check : checks) {
-            std::optional<std::string> problem = problemKinds[kind](check);
-            if (!problem) {
-                open.reset();
-                continue;
-            }
-            if (open && runs[*open].text == *problem && runs[*open].last + 1 == check.position) {
-                runs[*open].last = check.position;
-                continue;
-            }
-            open = runs.size();
-            runs.push_back({check.position, check.position, kind, std::move(*problem)});
-        }
-    }
-    std::stable_sort(runs.begin(), runs.end(), [](const ProblemRun& a, const ProblemRun& b) {
-        return a.first != b.first ? a.first < b.first : a.kind < b.kind;
-    });
+    runs.reserve(failures.size() + missingSounds.size());
+    std::merge(failures.begin(), failures.end(), missingSounds.begin(), missingSounds.end(),
+               std::back_inserter(runs),
+               [](const ProblemRun& a, const ProblemRun& b) { return a.first < b.first; });
 
     std::vector<std::string> lines;
     lines.reserve(runs.size());

@@ -1,15 +1,9 @@
 #include "ui/Unit1.h"
 
 #include "ui/form_fonts.h"
+#include "ui/utf8_text.h"
 
 namespace hayakuchi {
-namespace {
-
-QString fromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-} // namespace
 
 TForm1::TForm1(FormServices services, QWidget* parent)
     : QMainWindow(parent), services_(std::move(services)) {

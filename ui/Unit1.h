@@ -2,6 +2,8 @@
 
 #include "core/drill_steps.h"
 #include "ui/item_table_model.h"
+// The generated form class, not a forward declaration: the window is the form's class, whose
+// controls the form tests and the soak benchmark drive and read by their names.
 #include "ui_Unit1.h" // generated from Unit1.ui
 
 #include <QMainWindow>

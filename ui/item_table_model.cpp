@@ -21,7 +21,7 @@ int ItemTableModel::columnCount(const QModelIndex& parent) const {
 QVariant ItemTableModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid())
         return {};
-    const std::string_view cell = table_.Cell(index.column(), index.row());
+    const std::string_view cell = table_.cell(index.column(), index.row());
     if (cell.empty())
         return {};
     return QString::fromStdString(decodeCp932(cell));

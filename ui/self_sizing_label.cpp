@@ -16,7 +16,7 @@ void SelfSizingLabel::showText(const QString& text) {
 }
 
 void SelfSizingLabel::fitToText() {
-    // The font may come from a style sheet, which is applied on polish.
+    // The style may still set the font when it polishes the label: measure in the font shown.
     ensurePolished();
     const QFontMetrics metrics(font());
     const QString measured = text().isEmpty() ? QStringLiteral(" ") : text();

@@ -1,5 +1,5 @@
 # Installs the Debian packages the build, the tests and the program need, when missing.
-# Sourced by scripts/run and scripts/test.
+# Sourced by the scripts under scripts/ and bench/ that install what they need.
 
 hk_packages_build=(
     cmake ninja-build g++ pkg-config
@@ -11,7 +11,7 @@ hk_packages_build=(
 )
 hk_packages_test=(
     googletest libgtest-dev
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-tidy
     pulseaudio pulseaudio-utils
     xvfb xdotool x11-utils libx11-dev imagemagick
     sox espeak-ng desktop-file-utils man-db

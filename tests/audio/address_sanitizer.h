@@ -1,6 +1,6 @@
 #pragma once
 
-namespace hayakuchi::testing {
+namespace hayakuchi::testsupport {
 
 // Whether this build runs under AddressSanitizer, whose large allocations take seconds: limits
 // on how soon something is heard get more room there.
@@ -16,4 +16,4 @@ inline constexpr bool UnderAddressSanitizer = false;
 inline constexpr bool UnderAddressSanitizer = false;
 #endif
 
-} // namespace hayakuchi::testing
+} // namespace hayakuchi::testsupport

@@ -1,32 +1,37 @@
 #include "tests/audio/child_process.h"
 
+#include "tools/material/child_process.h"
+
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
+#include <fstream>
 #include <spawn.h>
+#include <stdexcept>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
 extern char** environ;
 
-namespace hayakuchi::testing {
+namespace hayakuchi::testsupport {
 
-ChildProcess::ChildProcess(const std::vector<std::string>& argv, bool stdout_pipe,
-                           const std::string& stderr_file) {
+ChildProcess::ChildProcess(const std::vector<std::string>& argv, bool stdoutPipe,
+                           const std::string& stderrFile) {
     int fds[2] = {-1, -1};
-    if (stdout_pipe && pipe2(fds, O_CLOEXEC) != 0) {
+    if (stdoutPipe && pipe2(fds, O_CLOEXEC) != 0) {
         return;
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    if (stdout_pipe) {
+    if (stdoutPipe) {
         posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
     } else {
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     }
-    if (!stderr_file.empty()) {
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderr_file.c_str(),
+    if (!stderrFile.empty()) {
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderrFile.c_str(),
                                          O_WRONLY | O_CREAT | O_APPEND, 0600);
     }
     std::vector<char*> args;
@@ -38,31 +43,28 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, bool stdout_pip
         pid_ = -1;
     }
     posix_spawn_file_actions_destroy(&actions);
-    if (stdout_pipe) {
+    if (stdoutPipe) {
         close(fds[1]);
-        stdout_fd_ = fds[0];
+        stdoutFd_.reset(fds[0]);
     }
 }
 
 ChildProcess::~ChildProcess() {
     stop();
-    if (stdout_fd_ >= 0) {
-        close(stdout_fd_);
-    }
 }
 
 void ChildProcess::stop() {
     if (pid_ > 0) {
         kill(pid_, SIGTERM);
         // A hang at exit is then the test's failure to report, not a test that never ends.
-        if (!wait_for(std::chrono::seconds(5))) {
+        if (!waitFor(std::chrono::seconds(5))) {
             kill(pid_, SIGKILL);
             wait();
         }
     }
 }
 
-std::optional<int> ChildProcess::wait_for(std::chrono::milliseconds timeout) {
+std::optional<int> ChildProcess::waitFor(std::chrono::milliseconds timeout) {
     if (pid_ <= 0) {
         return -1;
     }
@@ -91,26 +93,28 @@ int ChildProcess::wait() {
     return reaped > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-int ChildProcess::run(const std::vector<std::string>& argv, const std::string& stderr_file) {
-    ChildProcess child(argv, false, stderr_file);
-    return child.started() ? child.wait() : -1;
+int ChildProcess::run(const std::vector<std::string>& argv, const std::string& stderrFile) {
+    try {
+        const ProgramResult result = runProgram(argv, ErrorOutput::Apart);
+        if (stderrFile.empty())
+            std::fwrite(result.errors.data(), 1, result.errors.size(), stderr);
+        else
+            std::ofstream(stderrFile, std::ios::app) << result.errors;
+        return result.exitStatus;
+    } catch (const std::runtime_error&) {
+        return -1;
+    }
 }
 
-std::optional<std::string> ChildProcess::output_of(const std::vector<std::string>& argv) {
-    ChildProcess child(argv, true, "/dev/null");
-    std::string text;
-    char buffer[512];
-    for (ssize_t got; (got = read(child.stdout_fd_, buffer, sizeof buffer)) != 0;) {
-        if (got > 0) {
-            text.append(buffer, static_cast<std::size_t>(got));
-        } else if (errno != EINTR) {
-            break;
-        }
-    }
-    if (!child.started() || child.wait() != 0) {
+std::optional<std::string> ChildProcess::outputOf(const std::vector<std::string>& argv) {
+    try {
+        ProgramResult result = runProgram(argv, ErrorOutput::Apart);
+        if (result.exitStatus != 0)
+            return std::nullopt;
+        return std::move(result.output);
+    } catch (const std::runtime_error&) {
         return std::nullopt;
     }
-    return text;
 }
 
-} // namespace hayakuchi::testing
+} // namespace hayakuchi::testsupport

@@ -1,44 +1,47 @@
 #pragma once
 
+#include "core/file_descriptor.h"
+
 #include <chrono>
 #include <optional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
 
-namespace hayakuchi::testing {
+namespace hayakuchi::testsupport {
 
 // A helper program (parec, pulseaudio) run beside a test; it is stopped and reaped when this
-// goes away.
+// goes away. Programs run to their end go through runProgram.
 class ChildProcess {
 public:
-    // stdout_pipe: the child's output is readable from stdout_fd(); otherwise it is discarded.
-    // stderr_file: where its diagnostics go ("" keeps the test's own stderr).
-    ChildProcess(const std::vector<std::string>& argv, bool stdout_pipe,
-                 const std::string& stderr_file = "");
+    // stdoutPipe: the child's output is readable from stdoutFd(); otherwise it is discarded.
+    // stderrFile: where its diagnostics go ("" keeps the test's own stderr).
+    ChildProcess(const std::vector<std::string>& argv, bool stdoutPipe,
+                 const std::string& stderrFile = "");
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
-    int stdout_fd() const { return stdout_fd_; }
+    int stdoutFd() const { return stdoutFd_.get(); }
     bool started() const { return pid_ > 0; }
     pid_t pid() const { return pid_; }
     // SIGTERM, then waits for it to end; one that lingers past a few seconds is killed.
     void stop();
     // Waits up to the timeout for it to end by itself: its exit status (-1 when a signal ended
     // it), or nothing while it still runs.
-    std::optional<int> wait_for(std::chrono::milliseconds timeout);
+    std::optional<int> waitFor(std::chrono::milliseconds timeout);
 
-    // Runs a program to its end; its exit status, or -1 when it could not run.
-    static int run(const std::vector<std::string>& argv, const std::string& stderr_file = "");
+    // Runs a program to its end; its exit status (128 + the signal that ended it), or -1 when it
+    // could not run.
+    static int run(const std::vector<std::string>& argv, const std::string& stderrFile = "");
     // Runs a program to its end; what it printed, or nothing when it failed.
-    static std::optional<std::string> output_of(const std::vector<std::string>& argv);
+    static std::optional<std::string> outputOf(const std::vector<std::string>& argv);
 
 private:
     int wait();
 
     pid_t pid_ = -1;
-    int stdout_fd_ = -1;
+    FileDescriptor stdoutFd_;
 };
 
-} // namespace hayakuchi::testing
+} // namespace hayakuchi::testsupport

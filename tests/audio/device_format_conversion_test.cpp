@@ -7,12 +7,12 @@
 namespace hayakuchi {
 namespace {
 
-std::vector<std::uint8_t> mono_16_bit_wave(std::uint32_t rate) {
-    testing::WaveParts parts;
+std::vector<std::uint8_t> mono16BitWave(std::uint32_t rate) {
+    testsupport::WaveParts parts;
     parts.rate = rate;
     parts.data.assign(8, 0x40);
-    parts.riff_size = 36 + 8 + 8;
-    return testing::wave_file(parts);
+    parts.riffSize = 36 + 8 + 8;
+    return testsupport::waveFile(parts);
 }
 
 // A header's rate far outside any real one made SDL's resampler overflow its sizes (a crash
@@ -31,7 +31,7 @@ TEST(DeviceFormatConversion, OnlyRatesOfRealRecordingsAreConverted) {
     device.format = AUDIO_F32SYS;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rate);
-        const auto bytes = mono_16_bit_wave(c.rate);
+        const auto bytes = mono16BitWave(c.rate);
         const auto recording = WaveRecording::load(std::span<const std::uint8_t>(bytes));
         ASSERT_TRUE(recording);
         DeviceFormatConversion conversion(*recording, device);

@@ -12,7 +12,7 @@ namespace hayakuchi {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::SoundModuleRecord;
+using testsupport::SoundModuleRecord;
 using Played = std::vector<std::string>;
 
 // The stand-in module's record: the same loaded module as the one LoadedSoundOutput loads.
@@ -54,17 +54,17 @@ TEST(LoadedSoundOutputTest, PlaysTheLatestRequestMadeWhileLoadingThenForwardsAtO
 
 // A broken installation: silence and one line naming the module, whatever goes wrong.
 TEST(LoadedSoundOutputTest, WithoutAUsableModuleIsSilentAndSaysWhyOnce) {
-    testing::ScratchFolder folder;
+    testsupport::ScratchFolder folder;
     const std::string notALibrary = folder.file("libhayakuchi-sound.so");
     std::ofstream(notALibrary) << "not a library\n";
     for (const std::string& module : {folder.file("missing/libhayakuchi-sound.so"), notALibrary}) {
         SCOPED_TRACE(module);
-        ::testing::internal::CaptureStderr();
+        testing::internal::CaptureStderr();
         {
             LoadedSoundOutput output(module);
             output.play("kopa0605/t0001.wav");
         }
-        const std::string said = ::testing::internal::GetCapturedStderr();
+        const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
         EXPECT_NE(said.find("cannot load " + module), std::string::npos) << said;
     }

@@ -3,34 +3,34 @@
 #include <algorithm>
 #include <unistd.h>
 
-namespace hayakuchi::testing {
+namespace hayakuchi::testsupport {
 
 namespace {
 
-std::vector<std::string> parec_command(const std::string& sink) {
+std::vector<std::string> parecCommand(const std::string& sink) {
     return {"parec",           "-d",
             sink + ".monitor", "--latency-msec=10",
             "--raw",           "--format=s16le",
-            "--channels=1",    "--rate=" + std::to_string(MonitorCapture::rate)};
+            "--channels=1",    "--rate=" + std::to_string(MonitorCapture::Rate)};
 }
 
 } // namespace
 
 MonitorCapture::MonitorCapture(const std::string& sink)
-    : parec_(parec_command(sink), true), reader_([this] { read_all(); }) {}
+    : parec_(parecCommand(sink), true), reader_([this] { readAll(); }) {}
 
 MonitorCapture::~MonitorCapture() {
     parec_.stop();
     reader_.join();
 }
 
-void MonitorCapture::read_all() {
+void MonitorCapture::readAll() {
     std::vector<std::uint8_t> buffer(4096);
     std::size_t carry = 0; // an odd byte left from the previous read
     for (;;) {
-        const ssize_t got = parec_.stdout_fd() < 0 ? 0
-                                                   : read(parec_.stdout_fd(), buffer.data() + carry,
-                                                          buffer.size() - carry);
+        const ssize_t got = parec_.stdoutFd() < 0 ? 0
+                                                  : read(parec_.stdoutFd(), buffer.data() + carry,
+                                                         buffer.size() - carry);
         const auto now = Clock::now();
         if (got <= 0) {
             break;
@@ -58,39 +58,39 @@ void MonitorCapture::read_all() {
     grown_.notify_all();
 }
 
-bool MonitorCapture::wait_live(Clock::duration timeout) {
-    return wait_until([](std::span<const std::int16_t> s) { return !s.empty(); }, timeout);
+bool MonitorCapture::waitLive(Clock::duration timeout) {
+    return waitUntil([](std::span<const std::int16_t> s) { return !s.empty(); }, timeout);
 }
 
-bool MonitorCapture::wait_until(const std::function<bool(std::span<const std::int16_t>)>& test,
-                                Clock::duration timeout) {
+bool MonitorCapture::waitUntil(const std::function<bool(std::span<const std::int16_t>)>& test,
+                               Clock::duration timeout) {
     std::unique_lock lock(mutex_);
     return grown_.wait_for(lock, timeout, [&] { return test(samples_) || ended_; }) &&
            test(samples_);
 }
 
-bool MonitorCapture::wait_heard(std::size_t from, Clock::duration timeout) {
-    return wait_until(
+bool MonitorCapture::waitHeard(std::size_t from, Clock::duration timeout) {
+    return waitUntil(
         [from](std::span<const std::int16_t> s) {
-            return from < s.size() && audible_extent(s.subspan(from)).has_value();
+            return from < s.size() && audibleExtent(s.subspan(from)).has_value();
         },
         timeout);
 }
 
-std::optional<Stretch> MonitorCapture::wait_ended(std::size_t from, Clock::duration quiet,
-                                                  Clock::duration timeout) {
-    const auto quiet_samples =
-        static_cast<std::size_t>(std::chrono::duration<double>(quiet).count() * rate);
-    const auto extent_after = [from](std::span<const std::int16_t> s) {
-        return from < s.size() ? audible_extent(s.subspan(from)) : std::nullopt;
+std::optional<Stretch> MonitorCapture::waitEnded(std::size_t from, Clock::duration quiet,
+                                                 Clock::duration timeout) {
+    const auto quietSamples =
+        static_cast<std::size_t>(std::chrono::duration<double>(quiet).count() * Rate);
+    const auto extentAfter = [from](std::span<const std::int16_t> s) {
+        return from < s.size() ? audibleExtent(s.subspan(from)) : std::nullopt;
     };
-    wait_until(
+    waitUntil(
         [&](std::span<const std::int16_t> s) {
-            const auto heard = extent_after(s);
-            return heard && s.size() - from - heard->end >= quiet_samples;
+            const auto heard = extentAfter(s);
+            return heard && s.size() - from - heard->end >= quietSamples;
         },
         timeout);
-    return extent_after(samples());
+    return extentAfter(samples());
 }
 
 std::vector<std::int16_t> MonitorCapture::samples() const {
@@ -98,30 +98,30 @@ std::vector<std::int16_t> MonitorCapture::samples() const {
     return samples_;
 }
 
-std::size_t MonitorCapture::sample_count() const {
+std::size_t MonitorCapture::sampleCount() const {
     std::lock_guard lock(mutex_);
     return samples_.size();
 }
 
-MonitorCapture::Clock::time_point MonitorCapture::arrival_of(std::size_t n) const {
+MonitorCapture::Clock::time_point MonitorCapture::arrivalOf(std::size_t n) const {
     std::lock_guard lock(mutex_);
     const auto piece = std::upper_bound(arrivals_.begin(), arrivals_.end(), n,
                                         [](std::size_t i, const Arrival& a) { return i < a.end; });
     return piece == arrivals_.end() ? Clock::time_point::max() : piece->when;
 }
 
-MonitorCapture::Clock::time_point MonitorCapture::time_of(std::size_t n) const {
+MonitorCapture::Clock::time_point MonitorCapture::timeOf(std::size_t n) const {
     std::lock_guard lock(mutex_);
     const auto first = std::upper_bound(arrivals_.begin(), arrivals_.end(), n,
                                         [](std::size_t i, const Arrival& a) { return i < a.end; });
     auto best = Clock::time_point::max();
     // A piece that was read late says little; the next pieces (within 0.2 s) bound it better.
-    for (auto it = first; it != arrivals_.end() && it->end <= n + rate / 5; ++it) {
+    for (auto it = first; it != arrivals_.end() && it->end <= n + Rate / 5; ++it) {
         const auto later = std::chrono::duration_cast<Clock::duration>(
-            std::chrono::duration<double>(static_cast<double>(it->end - n) / rate));
+            std::chrono::duration<double>(static_cast<double>(it->end - n) / Rate));
         best = std::min(best, it->when - later);
     }
     return best;
 }
 
-} // namespace hayakuchi::testing
+} // namespace hayakuchi::testsupport

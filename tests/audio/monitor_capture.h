@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-namespace hayakuchi::testing {
+namespace hayakuchi::testsupport {
 
 // What the sound server plays on a sink, recorded from the sink's monitor with parec as mono
 // 16-bit samples. Each piece is stamped with the moment it arrived, so that a sample can be
@@ -23,10 +23,10 @@ namespace hayakuchi::testing {
 class MonitorCapture {
 public:
     using Clock = std::chrono::steady_clock;
-    static constexpr int rate = 44100;
+    static constexpr int Rate = 44100;
     // How long that many recorded samples last.
     static constexpr double seconds(std::size_t samples) {
-        return static_cast<double>(samples) / rate;
+        return static_cast<double>(samples) / Rate;
     }
 
     explicit MonitorCapture(const std::string& sink);
@@ -35,24 +35,24 @@ public:
     MonitorCapture& operator=(const MonitorCapture&) = delete;
 
     // Waits until parec delivers; false if it did not within the timeout.
-    bool wait_live(Clock::duration timeout);
+    bool waitLive(Clock::duration timeout);
     // Waits until the recording so far satisfies the test; false on timeout.
-    bool wait_until(const std::function<bool(std::span<const std::int16_t>)>& test,
-                    Clock::duration timeout);
+    bool waitUntil(const std::function<bool(std::span<const std::int16_t>)>& test,
+                   Clock::duration timeout);
     // Waits until something after sample `from` is heard; false on timeout.
-    bool wait_heard(std::size_t from, Clock::duration timeout);
+    bool waitHeard(std::size_t from, Clock::duration timeout);
     // Waits until what was heard after sample `from` has been followed by `quiet` of silence;
     // returns its extent, counted from `from`, or nothing when nothing was heard.
-    std::optional<Stretch> wait_ended(std::size_t from, Clock::duration quiet,
-                                      Clock::duration timeout);
+    std::optional<Stretch> waitEnded(std::size_t from, Clock::duration quiet,
+                                     Clock::duration timeout);
     std::vector<std::int16_t> samples() const;
-    std::size_t sample_count() const;
+    std::size_t sampleCount() const;
     // When sample n had arrived at the latest: the arrival of its piece less the samples after
     // it in that piece, taking the earliest estimate from the pieces around it.
-    Clock::time_point time_of(std::size_t n) const;
+    Clock::time_point timeOf(std::size_t n) const;
     // When the piece holding sample n arrived here: later than the server played it by up to
     // parec's latency, never earlier.
-    Clock::time_point arrival_of(std::size_t n) const;
+    Clock::time_point arrivalOf(std::size_t n) const;
 
 private:
     struct Arrival {
@@ -60,7 +60,7 @@ private:
         std::size_t end; // samples received up to and including this piece
     };
 
-    void read_all();
+    void readAll();
 
     ChildProcess parec_;
     mutable std::mutex mutex_;
@@ -71,4 +71,4 @@ private:
     std::thread reader_;
 };
 
-} // namespace hayakuchi::testing
+} // namespace hayakuchi::testsupport

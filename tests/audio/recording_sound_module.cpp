@@ -3,7 +3,7 @@
 
 #include "audio/sound_module_entry_points.h"
 
-using hayakuchi::testing::SoundModuleRecord;
+using hayakuchi::testsupport::SoundModuleRecord;
 
 extern "C" SoundModuleRecord* hayakuchi_test_sound_module_record() {
     static SoundModuleRecord record;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace hayakuchi::testing {
+namespace hayakuchi::testsupport {
 
 // What a stand-in sound module was asked to do. Its creation waits until the test allows it, so
 // that the test can make requests before the sound output is there.
@@ -17,7 +17,7 @@ struct SoundModuleRecord {
     int destroyed = 0;
 };
 
-} // namespace hayakuchi::testing
+} // namespace hayakuchi::testsupport
 
 // The stand-in's one record, looked up by the test in the same loaded module.
-extern "C" hayakuchi::testing::SoundModuleRecord* hayakuchi_test_sound_module_record();
+extern "C" hayakuchi::testsupport::SoundModuleRecord* hayakuchi_test_sound_module_record();

@@ -16,7 +16,7 @@ namespace hayakuchi {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::MonitorCapture;
+using testsupport::MonitorCapture;
 using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point start) {
@@ -24,20 +24,20 @@ double secondsSince(Clock::time_point start) {
 }
 
 TEST(SoundServerFaults, WithoutAnySoundServerEverythingIsAHarmlessNoOp) {
-    testing::ScratchFolder files;
+    testsupport::ScratchFolder files;
     // Nothing answers where the sound client library looks, and no driver is forced.
     const auto nowhere = files.path() / "nowhere";
     setenv("XDG_RUNTIME_DIR", nowhere.c_str(), 1);
     setenv("PULSE_SERVER", ("unix:" + (nowhere / "native").string()).c_str(), 1);
     unsetenv("PULSE_SINK");
     unsetenv("SDL_AUDIODRIVER");
-    const auto tone = testing::make_tone(files, "t0001.wav", {440, 0.3, 44100, 1, {}});
+    const auto tone = testsupport::makeTone(files, "t0001.wav", {440, 0.3, 44100, 1, {}});
     ASSERT_FALSE(tone.empty());
 
     // Each call returns at once and letting go takes a moment; a call or a teardown that waited
     // on the missing server (or for the sound) would take seconds. The limits leave room for a
     // busy machine and AddressSanitizer.
-    ::testing::internal::CaptureStderr();
+    testing::internal::CaptureStderr();
     for (int run = 0; run < 2; ++run) {
         std::optional<SoundOutput> output(std::in_place);
         for (const auto& path : {tone, files.file("t9999.wav"), tone}) {
@@ -50,26 +50,26 @@ TEST(SoundServerFaults, WithoutAnySoundServerEverythingIsAHarmlessNoOp) {
         output.reset();
         EXPECT_LT(secondsSince(ending), 2.0) << "letting go of the sound output";
     }
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "the program is to run silently";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the program is to run silently";
 }
 
 TEST(SoundServerFaults, ARequestAfterTheServerCameBackIsHeard) {
-    testing::ScratchFolder files;
+    testsupport::ScratchFolder files;
     // While the server is away SDL would fall back to ALSA, and SDL 2.26 loses the device list
     // entries its ALSA hot-plug thread adds while the audio subsystem shuts down, which the
     // sanitizer build reports. The fallback is the other test's subject, not this one's.
     setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
-    testing::PrivateSoundServer server(files.path());
+    testsupport::PrivateSoundServer server(files.path());
     ASSERT_TRUE(server.start()) << "pulseaudio did not start";
-    const auto tone = testing::make_tone(files, "t0001.wav", {440, 0.5, 44100, 1, {}});
+    const auto tone = testsupport::makeTone(files, "t0001.wav", {440, 0.5, 44100, 1, {}});
     ASSERT_FALSE(tone.empty());
 
     SoundOutput output;
     {
-        MonitorCapture capture(testing::PrivateSoundServer::sink);
-        ASSERT_TRUE(capture.wait_live(5s));
+        MonitorCapture capture(testsupport::PrivateSoundServer::Sink);
+        ASSERT_TRUE(capture.waitLive(5s));
         output.play(tone);
-        ASSERT_TRUE(capture.wait_heard(0, 5s)) << "not heard before the server went away";
+        ASSERT_TRUE(capture.waitHeard(0, 5s)) << "not heard before the server went away";
     }
 
     server.stop();
@@ -79,12 +79,12 @@ TEST(SoundServerFaults, ARequestAfterTheServerCameBackIsHeard) {
     std::this_thread::sleep_for(1s);
 
     ASSERT_TRUE(server.start()) << "pulseaudio did not start again";
-    MonitorCapture capture(testing::PrivateSoundServer::sink);
-    ASSERT_TRUE(capture.wait_live(5s));
-    const auto from = capture.sample_count();
+    MonitorCapture capture(testsupport::PrivateSoundServer::Sink);
+    ASSERT_TRUE(capture.waitLive(5s));
+    const auto from = capture.sampleCount();
     output.play(tone);
     // A device opened afresh on a null sink is first pulled about two seconds later.
-    EXPECT_TRUE(capture.wait_heard(from, 6s)) << "the first request after the return is lost";
+    EXPECT_TRUE(capture.waitHeard(from, 6s)) << "the first request after the return is lost";
 }
 
 } // namespace

@@ -18,23 +18,23 @@ namespace hayakuchi {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::MonitorCapture;
-using testing::Tone;
-constexpr int rate = MonitorCapture::rate;
+using testsupport::MonitorCapture;
+using testsupport::Tone;
+constexpr int Rate = MonitorCapture::Rate;
 
 // Plays to a sink of the test's own on the test sound server and records its monitor. Files are
 // made in a scratch folder that is the current directory, so every request uses a relative path
 // like the window's.
-class SoundOutputTest : public ::testing::Test {
+class SoundOutputTest : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_FALSE(sink.name().empty())
+        ASSERT_FALSE(sink_.name().empty())
             << "no sound server to play to: run scripts/test, or source scripts/lib/services.sh "
                "and call hk_start_pulse first";
-        ASSERT_FALSE(files.path().empty());
-        std::filesystem::current_path(files.path());
-        capture.emplace(sink.name());
-        ASSERT_TRUE(capture->wait_live(5s)) << "parec delivers nothing from " << sink.name();
+        ASSERT_FALSE(files_.path().empty());
+        std::filesystem::current_path(files_.path());
+        capture_.emplace(sink_.name());
+        ASSERT_TRUE(capture_->waitLive(5s)) << "parec delivers nothing from " << sink_.name();
     }
 
     std::string tone(const std::string& name, const Tone& wanted) {
@@ -42,22 +42,22 @@ protected:
         if (!folder.empty()) {
             std::filesystem::create_directories(folder);
         }
-        const auto made = testing::make_tone(files, name, wanted);
+        const auto made = testsupport::makeTone(files_, name, wanted);
         EXPECT_FALSE(made.empty()) << "sox could not make " << name;
         return name;
     }
 
     // The first request of a run can wait about two seconds: a fresh stream on a null sink is
     // first pulled that late.
-    bool wait_heard(std::size_t from) { return capture->wait_heard(from, 5s); }
+    bool waitHeard(std::size_t from) { return capture_->waitHeard(from, 5s); }
 
-    std::optional<testing::Stretch> wait_ended(std::size_t from) {
-        return capture->wait_ended(from, 200ms, 5s);
+    std::optional<testsupport::Stretch> waitEnded(std::size_t from) {
+        return capture_->waitEnded(from, 200ms, 5s);
     }
 
     // How long the sound heard from sample `n` on had played at the server when `then` came.
-    double played_before(std::size_t n, MonitorCapture::Clock::time_point then) const {
-        return std::chrono::duration<double>(then - capture->time_of(n)).count();
+    double playedBefore(std::size_t n, MonitorCapture::Clock::time_point then) const {
+        return std::chrono::duration<double>(then - capture_->timeOf(n)).count();
     }
 
     // A 440 Hz tone cut by another request, as heard.
@@ -67,49 +67,49 @@ protected:
     };
 
     // Cuts a 2 s tone of 440 Hz with the request `path` about 0.15 s into it.
-    std::optional<Cut> cut_with(const std::string& path) {
+    std::optional<Cut> cutWith(const std::string& path) {
         const std::string playing = "playing.wav";
         if (!std::filesystem::exists(playing)) {
             tone(playing, {440, 2.0, 44100, 1, {}});
         }
-        const auto from = capture->sample_count();
-        output.play(playing);
-        if (!wait_heard(from)) {
+        const auto from = capture_->sampleCount();
+        output_.play(playing);
+        if (!waitHeard(from)) {
             ADD_FAILURE() << "the tone to cut is not heard";
             return std::nullopt;
         }
         std::this_thread::sleep_for(150ms);
         const auto asked = MonitorCapture::Clock::now();
-        output.play(path);
+        output_.play(path);
         // It only hands the request on: a call that waited for the file would take seconds.
         EXPECT_LT(std::chrono::duration<double>(MonitorCapture::Clock::now() - asked).count(), 0.5)
             << "the request returned late";
-        const auto heard = wait_ended(from);
+        const auto heard = waitEnded(from);
         if (!heard) {
             return std::nullopt;
         }
-        const auto recorded = capture->samples();
+        const auto recorded = capture_->samples();
         const auto sound = std::span(recorded).subspan(from + heard->begin, heard->length());
         // The 440 Hz tone ends at the first step of another tone (or of noise); measured from the
         // sound itself, so that a slow machine moves nothing.
         std::size_t end = sound.size();
-        for (const auto& step : testing::toneSteps(sound, rate)) {
+        for (const auto& step : testsupport::toneSteps(sound, Rate)) {
             if (std::abs(step.frequency - 440) > 40) {
                 end = step.begin;
                 break;
             }
         }
-        return Cut{testing::audible_seconds(sound.first(end), rate),
-                   testing::audible_seconds(sound.subspan(end), rate)};
+        return Cut{testsupport::audibleSeconds(sound.first(end), Rate),
+                   testsupport::audibleSeconds(sound.subspan(end), Rate)};
     }
 
     // A tone not cut plays its 2 s; cut about 0.15 s in, it is heard well under a second.
-    static constexpr double uncut = 1.0;
+    static constexpr double Uncut = 1.0;
 
-    testing::ScratchFolder files;
-    testing::PrivateSink sink; // before the output, which opens its device on it
-    std::optional<MonitorCapture> capture;
-    SoundOutput output;
+    testsupport::ScratchFolder files_;
+    testsupport::PrivateSink sink_; // before the output, which opens its device on it
+    std::optional<MonitorCapture> capture_;
+    SoundOutput output_;
 };
 
 TEST_F(SoundOutputTest, EveryEncodingIsHeardAtItsFrequencyAndLength) {
@@ -131,15 +131,15 @@ TEST_F(SoundOutputTest, EveryEncodingIsHeardAtItsFrequencyAndLength) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto path = tone(c.name, c.tone);
-        const auto from = capture->sample_count();
-        output.play(path);
-        ASSERT_TRUE(wait_heard(from));
-        const auto heard = wait_ended(from);
+        const auto from = capture_->sampleCount();
+        output_.play(path);
+        ASSERT_TRUE(waitHeard(from));
+        const auto heard = waitEnded(from);
         ASSERT_TRUE(heard);
-        const auto recorded = capture->samples();
+        const auto recorded = capture_->samples();
         const auto sound = std::span(recorded).subspan(from + heard->begin, heard->length());
-        EXPECT_NEAR(testing::audible_seconds(sound, rate), c.tone.seconds, 0.06);
-        EXPECT_NEAR(testing::tone_frequency(sound, rate), c.tone.frequency,
+        EXPECT_NEAR(testsupport::audibleSeconds(sound, Rate), c.tone.seconds, 0.06);
+        EXPECT_NEAR(testsupport::toneFrequency(sound, Rate), c.tone.frequency,
                     c.tone.frequency * 0.02);
     }
 }
@@ -147,34 +147,34 @@ TEST_F(SoundOutputTest, EveryEncodingIsHeardAtItsFrequencyAndLength) {
 TEST_F(SoundOutputTest, ANewRequestCutsTheSoundPlayingAndStartsFromItsBeginning) {
     const auto first = tone("t0001.wav", {440, 2.0, 44100, 1, {}});
     const auto second = tone("t0002.wav", {880, 0.5, 44100, 1, {}});
-    const auto from = capture->sample_count();
-    output.play(first);
-    ASSERT_TRUE(wait_heard(from));
+    const auto from = capture_->sampleCount();
+    output_.play(first);
+    ASSERT_TRUE(waitHeard(from));
     std::this_thread::sleep_for(500ms);
     const auto asked = MonitorCapture::Clock::now();
-    output.play(second);
-    const auto heard = wait_ended(from);
+    output_.play(second);
+    const auto heard = waitEnded(from);
     ASSERT_TRUE(heard);
     // The second request comes about 0.5 s into the first tone; it is heard a device buffer or
     // two later. Wall-clock margins are wide for a busy machine: the fault they catch, a tone
     // not cut, plays 2 s.
-    const double cut_at = played_before(from + heard->begin, asked) + 0.015;
-    const auto recorded = capture->samples();
+    const double cutAt = playedBefore(from + heard->begin, asked) + 0.015;
+    const auto recorded = capture_->samples();
     const auto sound = std::span(recorded).subspan(from + heard->begin, heard->length());
-    EXPECT_NEAR(testing::audible_seconds(sound, rate), cut_at + 0.5, 0.25);
+    EXPECT_NEAR(testsupport::audibleSeconds(sound, Rate), cutAt + 0.5, 0.25);
 
     // The first tone, then only the second, heard whole.
-    const auto switched = testing::firstStepAbove(sound, rate, 660);
+    const auto switched = testsupport::firstStepAbove(sound, Rate, 660);
     ASSERT_TRUE(switched) << "the second tone is not heard";
-    for (const auto& step : testing::toneSteps(sound.subspan(*switched), rate)) {
+    for (const auto& step : testsupport::toneSteps(sound.subspan(*switched), Rate)) {
         EXPECT_GT(step.frequency, 660) << "the first tone is heard again at "
                                        << MonitorCapture::seconds(*switched + step.begin) << " s";
     }
-    EXPECT_NEAR(testing::audible_seconds(sound.first(*switched), rate), cut_at, 0.25);
-    EXPECT_LT(testing::audible_seconds(sound.first(*switched), rate), uncut);
+    EXPECT_NEAR(testsupport::audibleSeconds(sound.first(*switched), Rate), cutAt, 0.25);
+    EXPECT_LT(testsupport::audibleSeconds(sound.first(*switched), Rate), Uncut);
     // Measured on the sound alone, which a busy machine does not stretch.
-    EXPECT_NEAR(testing::audible_seconds(sound.subspan(*switched), rate), 0.5, 0.04);
-    EXPECT_NEAR(testing::tone_frequency(sound.last(rate / 4), rate), 880, 18);
+    EXPECT_NEAR(testsupport::audibleSeconds(sound.subspan(*switched), Rate), 0.5, 0.04);
+    EXPECT_NEAR(testsupport::toneFrequency(sound.last(Rate / 4), Rate), 880, 18);
 }
 
 TEST_F(SoundOutputTest, WhatCannotBeReadGivesSilenceCutsTheSoundAndPrintsNothing) {
@@ -199,11 +199,11 @@ TEST_F(SoundOutputTest, WhatCannotBeReadGivesSilenceCutsTheSoundAndPrintsNothing
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ::testing::internal::CaptureStderr();
-        const auto cut = cut_with(c.path);
-        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        testing::internal::CaptureStderr();
+        const auto cut = cutWith(c.path);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
         ASSERT_TRUE(cut);
-        EXPECT_LT(cut->first, uncut);
+        EXPECT_LT(cut->first, Uncut);
         EXPECT_LT(cut->rest, 0.03);
     }
 }
@@ -212,38 +212,38 @@ TEST_F(SoundOutputTest, WhatCannotBeReadGivesSilenceCutsTheSoundAndPrintsNothing
 // straight after the sound the big one cut, not once the load is done.
 TEST_F(SoundOutputTest, ANewerRequestGivesUpTheLoadOfAHugeFile) {
     const std::string huge = "t0004.wav";
-    testing::write_huge_wave(files, huge);
+    testsupport::writeHugeWave(files_, huge);
     const auto next = tone("t0005.wav", {880, 0.5, 44100, 1, {}});
     tone("playing.wav", {440, 2.0, 44100, 1, {}});
-    const auto from = capture->sample_count();
-    output.play("playing.wav");
-    ASSERT_TRUE(wait_heard(from));
+    const auto from = capture_->sampleCount();
+    output_.play("playing.wav");
+    ASSERT_TRUE(waitHeard(from));
     std::this_thread::sleep_for(150ms);
-    output.play(huge);
+    output_.play(huge);
     std::this_thread::sleep_for(20ms);
     const auto asked = MonitorCapture::Clock::now();
-    output.play(next);
+    output_.play(next);
     // Waits for the newer tone itself, however late: reading the file whole took 3.6 s here
     // (19 s under AddressSanitizer).
-    const auto next_sounds = [from](std::span<const std::int16_t> recorded) {
-        const auto newest = std::min<std::size_t>(recorded.size() - from, rate / 25);
-        return testing::firstStepAbove(recorded.last(newest), rate, 660).has_value();
+    const auto nextSounds = [from](std::span<const std::int16_t> recorded) {
+        const auto newest = std::min<std::size_t>(recorded.size() - from, Rate / 25);
+        return testsupport::firstStepAbove(recorded.last(newest), Rate, 660).has_value();
     };
-    ASSERT_TRUE(capture->wait_until(next_sounds, 30s)) << "the newer request is not heard";
-    const auto heard = capture->wait_ended(from, 300ms, 5s);
+    ASSERT_TRUE(capture_->waitUntil(nextSounds, 30s)) << "the newer request is not heard";
+    const auto heard = capture_->waitEnded(from, 300ms, 5s);
     ASSERT_TRUE(heard);
-    const auto recorded = capture->samples();
+    const auto recorded = capture_->samples();
     const auto sound = std::span(recorded).subspan(from + heard->begin, heard->length());
-    const auto next_begins = testing::firstStepAbove(sound, rate, 660);
-    ASSERT_TRUE(next_begins) << "the newer request is not heard";
-    EXPECT_NEAR(testing::audible_seconds(sound.subspan(*next_begins), rate), 0.5, 0.04);
-    EXPECT_NEAR(testing::tone_frequency(sound.last(rate / 4), rate), 880, 18);
+    const auto nextBegins = testsupport::firstStepAbove(sound, Rate, 660);
+    ASSERT_TRUE(nextBegins) << "the newer request is not heard";
+    EXPECT_NEAR(testsupport::audibleSeconds(sound.subspan(*nextBegins), Rate), 0.5, 0.04);
+    EXPECT_NEAR(testsupport::toneFrequency(sound.last(Rate / 4), Rate), 880, 18);
     // Given up, the newer request is heard about as soon as any other: a few milliseconds, but
     // AddressSanitizer takes seconds to reserve and release the loader's 2 GiB.
     const double waited =
-        std::chrono::duration<double>(capture->time_of(from + heard->begin + *next_begins) - asked)
+        std::chrono::duration<double>(capture_->timeOf(from + heard->begin + *nextBegins) - asked)
             .count();
-    EXPECT_LT(waited, testing::UnderAddressSanitizer ? 10.0 : 0.5)
+    EXPECT_LT(waited, testsupport::UnderAddressSanitizer ? 10.0 : 0.5)
         << "the newer request is heard late";
     std::cout << "the newer request was heard " << waited << " s after it was made\n";
 }
@@ -251,13 +251,13 @@ TEST_F(SoundOutputTest, ANewerRequestGivesUpTheLoadOfAHugeFile) {
 // Each damaged file cuts the sound playing and is heard for as long as the sound it holds intact
 // (none for most). Run under AddressSanitizer by scripts/test.
 TEST_F(SoundOutputTest, MalformedWavesPlayWhatTheyHoldAndNoMore) {
-    for (const auto& wave : testing::malformed_waves()) {
+    for (const auto& wave : testsupport::malformedWaves()) {
         SCOPED_TRACE(wave.name);
-        const auto cut = cut_with(files.write(wave.name + ".wav", wave.bytes));
+        const auto cut = cutWith(files_.write(wave.name + ".wav", wave.bytes));
         ASSERT_TRUE(cut);
-        EXPECT_LT(cut->first, uncut);
+        EXPECT_LT(cut->first, Uncut);
         // What a damaged file still holds intact is heard, and nothing more.
-        EXPECT_NEAR(cut->rest, wave.audible_seconds, 0.04);
+        EXPECT_NEAR(cut->rest, wave.audibleSeconds, 0.04);
     }
 }
 

@@ -7,13 +7,13 @@
 #include <thread>
 #include <unistd.h>
 
-namespace hayakuchi::testing {
+namespace hayakuchi::testsupport {
 
 PrivateSink::PrivateSink(const std::string& purpose) {
     const auto name =
         "hayakuchi_test_" + std::to_string(getpid()) + (purpose.empty() ? "" : "_" + purpose);
     const auto module =
-        ChildProcess::output_of({"pactl", "load-module", "module-null-sink", "sink_name=" + name});
+        ChildProcess::outputOf({"pactl", "load-module", "module-null-sink", "sink_name=" + name});
     if (module && !module->empty()) {
         module_ = module->substr(0, module->find('\n'));
         name_ = name;
@@ -44,9 +44,9 @@ PrivateSoundServer::PrivateSoundServer(const std::filesystem::path& folder) : fo
     setenv("PULSE_RUNTIME_PATH", (runtime / "pulse").c_str(), 1);
     // While it is stopped, no client (pactl, the program) may start a server of its own in its
     // place, as the sound library does for a user other than root.
-    const auto client_config = folder_ / "client.conf";
-    std::ofstream(client_config) << "autospawn = no\n";
-    setenv("PULSE_CLIENTCONFIG", client_config.c_str(), 1);
+    const auto clientConfig = folder_ / "client.conf";
+    std::ofstream(clientConfig) << "autospawn = no\n";
+    setenv("PULSE_CLIENTCONFIG", clientConfig.c_str(), 1);
     unsetenv("PULSE_SERVER");
     unsetenv("PULSE_SINK");
 }
@@ -61,11 +61,11 @@ bool PrivateSoundServer::start() {
         std::vector<std::string>{"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
                                  "--disallow-exit", "--use-pid-file=no", "-L",
                                  "module-native-protocol-unix", "-L",
-                                 std::string("module-null-sink sink_name=") + sink},
+                                 std::string("module-null-sink sink_name=") + Sink},
         false, (folder_ / "pulse.log").string());
     for (int i = 0; i < 100; ++i) {
-        if (sound_server_answers()) {
-            return ChildProcess::run({"pactl", "set-default-sink", sink}) == 0;
+        if (soundServerAnswers()) {
+            return ChildProcess::run({"pactl", "set-default-sink", Sink}) == 0;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
@@ -87,8 +87,8 @@ void PrivateSoundServer::thaw() {
         kill(daemon_->pid(), SIGCONT);
 }
 
-bool sound_server_answers() {
+bool soundServerAnswers() {
     return ChildProcess::run({"pactl", "info"}, "/dev/null") == 0;
 }
 
-} // namespace hayakuchi::testing
+} // namespace hayakuchi::testsupport

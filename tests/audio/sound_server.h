@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace hayakuchi::testing {
+namespace hayakuchi::testsupport {
 
 // A null sink of this test process's own on the running sound server, made the default output
 // of everything this process opens (PULSE_SINK). Tests running side by side then neither hear
@@ -39,7 +39,7 @@ public:
     PrivateSoundServer(const PrivateSoundServer&) = delete;
     PrivateSoundServer& operator=(const PrivateSoundServer&) = delete;
 
-    static constexpr const char* sink = "hayakuchi_sink";
+    static constexpr const char* Sink = "hayakuchi_sink";
 
     // Starts it (again) and waits until it answers; false if it does not.
     bool start();
@@ -55,6 +55,6 @@ private:
 };
 
 // True when a sound server answers in this process's environment.
-bool sound_server_answers();
+bool soundServerAnswers();
 
-} // namespace hayakuchi::testing
+} // namespace hayakuchi::testsupport

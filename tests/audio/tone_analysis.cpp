@@ -2,20 +2,20 @@
 
 #include <cstdlib>
 
-namespace hayakuchi::testing {
+namespace hayakuchi::testsupport {
 
 namespace {
 
 // About -36 dBFS: far above the rounding noise of a silent stream, far below the test tones.
-constexpr int audible_level = 500;
+constexpr int AudibleLevel = 500;
 
 bool audible(std::int16_t sample) {
-    return std::abs(static_cast<int>(sample)) > audible_level;
+    return std::abs(static_cast<int>(sample)) > AudibleLevel;
 }
 
 } // namespace
 
-std::vector<Stretch> audible_stretches(std::span<const std::int16_t> samples, std::size_t bridge) {
+std::vector<Stretch> audibleStretches(std::span<const std::int16_t> samples, std::size_t bridge) {
     std::vector<Stretch> stretches;
     for (std::size_t i = 0; i < samples.size(); ++i) {
         if (!audible(samples[i])) {
@@ -31,8 +31,8 @@ std::vector<Stretch> audible_stretches(std::span<const std::int16_t> samples, st
     return stretches;
 }
 
-std::optional<Stretch> audible_extent(std::span<const std::int16_t> samples) {
-    const auto stretches = audible_stretches(samples);
+std::optional<Stretch> audibleExtent(std::span<const std::int16_t> samples) {
+    const auto stretches = audibleStretches(samples);
     if (stretches.empty()) {
         return std::nullopt;
     }
@@ -44,12 +44,12 @@ namespace {
 // Stretches split at any quiet run longer than 2 ms: a tone is quiet for a sample or so at each
 // zero crossing, a dropout for much longer.
 std::vector<Stretch> sounding(std::span<const std::int16_t> samples, int rate) {
-    return audible_stretches(samples, static_cast<std::size_t>(rate / 500));
+    return audibleStretches(samples, static_cast<std::size_t>(rate / 500));
 }
 
 } // namespace
 
-double audible_seconds(std::span<const std::int16_t> samples, int rate) {
+double audibleSeconds(std::span<const std::int16_t> samples, int rate) {
     std::size_t total = 0;
     for (const auto& stretch : sounding(samples, rate)) {
         total += stretch.length();
@@ -57,7 +57,7 @@ double audible_seconds(std::span<const std::int16_t> samples, int rate) {
     return static_cast<double>(total) / rate;
 }
 
-double tone_frequency(std::span<const std::int16_t> samples, int rate) {
+double toneFrequency(std::span<const std::int16_t> samples, int rate) {
     std::size_t crossings = 0;
     std::size_t length = 0;
     for (const auto& stretch : sounding(samples, rate)) {
@@ -65,10 +65,10 @@ double tone_frequency(std::span<const std::int16_t> samples, int rate) {
         bool positive = part[0] > 0;
         for (const auto sample : part) {
             // Hysteresis keeps quantisation noise near zero from counting as crossings.
-            if (positive && sample < -audible_level / 4) {
+            if (positive && sample < -AudibleLevel / 4) {
                 positive = false;
                 ++crossings;
-            } else if (!positive && sample > audible_level / 4) {
+            } else if (!positive && sample > AudibleLevel / 4) {
                 positive = true;
                 ++crossings;
             }
@@ -83,8 +83,8 @@ std::vector<ToneStep> toneSteps(std::span<const std::int16_t> samples, int rate)
     std::vector<ToneStep> steps;
     for (std::size_t at = 0; at + step <= samples.size(); at += step) {
         const auto part = samples.subspan(at, step);
-        if (audible_seconds(part, rate) >= 0.95 * static_cast<double>(step) / rate) {
-            steps.push_back({at, tone_frequency(part, rate)});
+        if (audibleSeconds(part, rate) >= 0.95 * static_cast<double>(step) / rate) {
+            steps.push_back({at, toneFrequency(part, rate)});
         }
     }
     return steps;
@@ -100,4 +100,4 @@ std::optional<std::size_t> firstStepAbove(std::span<const std::int16_t> samples,
     return std::nullopt;
 }
 
-} // namespace hayakuchi::testing
+} // namespace hayakuchi::testsupport

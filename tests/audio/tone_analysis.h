@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-namespace hayakuchi::testing {
+namespace hayakuchi::testsupport {
 
 // A stretch of recorded samples [begin, end) that is not silence.
 struct Stretch {
@@ -17,18 +17,18 @@ struct Stretch {
 
 // The audible stretches, in order. Gaps shorter than `bridge` samples (a device buffer that went
 // out empty while one sound replaced another) do not split a stretch.
-std::vector<Stretch> audible_stretches(std::span<const std::int16_t> samples,
-                                       std::size_t bridge = 1323);
+std::vector<Stretch> audibleStretches(std::span<const std::int16_t> samples,
+                                      std::size_t bridge = 1323);
 
 // The first and last audible sample as one stretch; nothing when all is silence.
-std::optional<Stretch> audible_extent(std::span<const std::int16_t> samples);
+std::optional<Stretch> audibleExtent(std::span<const std::int16_t> samples);
 
 // How long something was heard, in seconds: the audible stretches added up, so that a dropout of
 // the sound server (which delays the rest of a sound) neither adds nor removes time.
-double audible_seconds(std::span<const std::int16_t> samples, int rate);
+double audibleSeconds(std::span<const std::int16_t> samples, int rate);
 
 // The frequency of a pure tone in Hz, from its zero crossings within the audible stretches.
-double tone_frequency(std::span<const std::int16_t> samples, int rate);
+double toneFrequency(std::span<const std::int16_t> samples, int rate);
 
 // One step of a sound cut into steps of 20 ms, with the frequency of the tone in it.
 struct ToneStep {
@@ -44,4 +44,4 @@ std::vector<ToneStep> toneSteps(std::span<const std::int16_t> samples, int rate)
 std::optional<std::size_t> firstStepAbove(std::span<const std::int16_t> samples, int rate,
                                           double frequency);
 
-} // namespace hayakuchi::testing
+} // namespace hayakuchi::testsupport

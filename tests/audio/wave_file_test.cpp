@@ -16,8 +16,8 @@ void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     }
 }
 
-void put_chunk(std::vector<std::uint8_t>& out, const char* id, std::uint32_t declared,
-               std::size_t held) {
+void putChunk(std::vector<std::uint8_t>& out, const char* id, std::uint32_t declared,
+              std::size_t held) {
     out.insert(out.end(), id, id + 4);
     put32(out, declared);
     out.insert(out.end(), held, 0x11);
@@ -25,7 +25,7 @@ void put_chunk(std::vector<std::uint8_t>& out, const char* id, std::uint32_t dec
 
 // Everything the loader would read, one byte at a time, so that the length field is also seen
 // when a read ends inside it.
-std::vector<std::uint8_t> read_bytewise(SDL_RWops* stream) {
+std::vector<std::uint8_t> readBytewise(SDL_RWops* stream) {
     std::vector<std::uint8_t> seen;
     std::uint8_t byte = 0;
     while (SDL_RWread(stream, &byte, 1, 1) == 1) {
@@ -34,7 +34,7 @@ std::vector<std::uint8_t> read_bytewise(SDL_RWops* stream) {
     return seen;
 }
 
-std::uint32_t declared_at(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+std::uint32_t declaredAt(const std::vector<std::uint8_t>& bytes, std::size_t at) {
     return bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) |
            (static_cast<std::uint32_t>(bytes[at + 3]) << 24);
 }
@@ -42,11 +42,11 @@ std::uint32_t declared_at(const std::vector<std::uint8_t>& bytes, std::size_t at
 TEST(WaveFile, TheDataChunkNeverClaimsMoreThanTheFileHolds) {
     const struct {
         const char* name;
-        std::uint32_t list_length; // a LIST chunk before the data chunk, when not 0
+        std::uint32_t listLength; // a LIST chunk before the data chunk, when not 0
         std::uint32_t declared;
         std::size_t held;
         std::uint32_t seen;
-        bool riff_header = true;
+        bool riffHeader = true;
     } cases[] = {
         {"claims 4 GiB, holds 1000 bytes", 0, 0xFFFFFFF0, 1000, 1000},
         {"claims a little more than it holds", 0, 1001, 1000, 1000},
@@ -55,33 +55,33 @@ TEST(WaveFile, TheDataChunkNeverClaimsMoreThanTheFileHolds) {
         {"after an odd-length LIST chunk", 7, 0xFFFFFFF0, 1000, 1000},
         {"without the RIFF header, which the loader also takes", 0, 0xFFFFFFF0, 1000, 1000, false},
     };
-    testing::ScratchFolder files;
+    testsupport::ScratchFolder files;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::uint8_t> bytes;
-        if (c.riff_header) {
-            put_chunk(bytes, "RIFF", 0xFFFFFFFF, 0);
+        if (c.riffHeader) {
+            putChunk(bytes, "RIFF", 0xFFFFFFFF, 0);
         }
         bytes.insert(bytes.end(), {'W', 'A', 'V', 'E'});
-        put_chunk(bytes, "fmt ", 16, 16);
-        if (c.list_length != 0) {
-            put_chunk(bytes, "LIST", c.list_length, c.list_length + (c.list_length & 1));
+        putChunk(bytes, "fmt ", 16, 16);
+        if (c.listLength != 0) {
+            putChunk(bytes, "LIST", c.listLength, c.listLength + (c.listLength & 1));
         }
-        const std::size_t data_length_at = bytes.size() + 4;
-        put_chunk(bytes, "data", c.declared, c.held);
+        const std::size_t dataLengthAt = bytes.size() + 4;
+        putChunk(bytes, "data", c.declared, c.held);
 
         // The same from a file and from memory.
         for (SDL_RWops* stream :
-             {open_wave_file(files.write("t0001.wav", bytes)), open_wave_memory(bytes)}) {
+             {openWaveFile(files.write("t0001.wav", bytes)), openWaveMemory(bytes)}) {
             ASSERT_NE(stream, nullptr);
             EXPECT_EQ(SDL_RWsize(stream), static_cast<Sint64>(bytes.size()));
-            const auto seen = read_bytewise(stream);
+            const auto seen = readBytewise(stream);
             SDL_RWclose(stream);
             ASSERT_EQ(seen.size(), bytes.size());
-            EXPECT_EQ(declared_at(seen, data_length_at), c.seen);
+            EXPECT_EQ(declaredAt(seen, dataLengthAt), c.seen);
             // Everything else is the file's own.
             for (std::size_t i = 0; i < bytes.size(); ++i) {
-                if (i < data_length_at || i >= data_length_at + 4) {
+                if (i < dataLengthAt || i >= dataLengthAt + 4) {
                     ASSERT_EQ(seen[i], bytes[i]) << "at byte " << i;
                 }
             }
@@ -90,18 +90,18 @@ TEST(WaveFile, TheDataChunkNeverClaimsMoreThanTheFileHolds) {
 }
 
 TEST(WaveFile, OnlyARegularFileIsOpened) {
-    testing::ScratchFolder files;
+    testsupport::ScratchFolder files;
     ASSERT_EQ(mkfifo(files.file("fifo.wav").c_str(), 0600), 0);
-    EXPECT_EQ(open_wave_file(files.file("fifo.wav")), nullptr);
-    EXPECT_EQ(open_wave_file(files.path().string()), nullptr);
-    EXPECT_EQ(open_wave_file(files.file("missing.wav")), nullptr);
+    EXPECT_EQ(openWaveFile(files.file("fifo.wav")), nullptr);
+    EXPECT_EQ(openWaveFile(files.path().string()), nullptr);
+    EXPECT_EQ(openWaveFile(files.file("missing.wav")), nullptr);
 }
 
 TEST(WaveFile, ALongReadStopsSoonOnceAbandoned) {
-    testing::ScratchFolder files;
+    testsupport::ScratchFolder files;
     const std::vector<std::uint8_t> bytes(8 << 20, 0x11);
     bool abandoned = false;
-    SDL_RWops* stream = open_wave_file(files.write("t0001.wav", bytes), [&] { return abandoned; });
+    SDL_RWops* stream = openWaveFile(files.write("t0001.wav", bytes), [&] { return abandoned; });
     ASSERT_NE(stream, nullptr);
     std::vector<std::uint8_t> into(bytes.size());
     EXPECT_EQ(SDL_RWread(stream, into.data(), 1, 1000), 1000u);

@@ -54,89 +54,90 @@ std::string failureOf(const auto& step) {
 
 class DrillSteps : public testing::Test {
 protected:
-    ItemTable table = ItemTable::fromContent("1,0456,desc,1234,3,7.5\r\n"
-                                             "2,0457,desc,A&B,x,9.5\r\n"
-                                             "3,0458,desc,77,5,bad\r\n"
-                                             "4,0459,desc,88,2,1e400\r\n"
-                                             "5,0460,desc,99,+4, 2.5 \r\n");
-    DrillState state;
-    RecordingView view;
+    ItemTable table_ = ItemTable::fromContent("1,0456,desc,1234,3,7.5\r\n"
+                                              "2,0457,desc,A&B,x,9.5\r\n"
+                                              "3,0458,desc,77,5,bad\r\n"
+                                              "4,0459,desc,88,2,1e400\r\n"
+                                              "5,0460,desc,99,+4, 2.5 \r\n");
+    DrillState state_;
+    RecordingView view_;
 };
 
 TEST_F(DrillSteps, PlayNextMakesItsEffectsInOrder) {
-    playNext(table, state, view, '.');
-    EXPECT_EQ(view.log, (std::vector<std::string>{
-                            "answer 番号はxxxxです",
-                            "level ★★★",
-                            "path kopa0605/t0456.wav",
-                            "read path",
-                            "play kopa0605/t0456.wav",
-                            "position 2",
-                        }));
-    EXPECT_EQ(state.HeldAnswer, "1234");
-    EXPECT_EQ(state.HeldRate, 7.5);
+    playNext(table_, state_, view_, '.');
+    EXPECT_EQ(view_.log, (std::vector<std::string>{
+                             "answer 番号はxxxxです",
+                             "level ★★★",
+                             "path kopa0605/t0456.wav",
+                             "read path",
+                             "play kopa0605/t0456.wav",
+                             "position 2",
+                         }));
+    EXPECT_EQ(state_.HeldAnswer, "1234");
+    EXPECT_EQ(state_.HeldRate, 7.5);
 }
 
 TEST_F(DrillSteps, SeeAnswerShowsTheItemLastPlayed) {
-    playNext(table, state, view, '.');
-    view.pos = 5; // the learner moved the track bar
+    playNext(table_, state_, view_, '.');
+    view_.pos = 5; // the learner moved the track bar
     for (int press = 0; press < 2; ++press) {
-        seeAnswer(state, view, '.');
-        EXPECT_EQ(view.answerLine, "番号は1234です");
-        EXPECT_EQ(view.levelLine, "話速：約8モーラ／秒");
+        seeAnswer(state_, view_, '.');
+        EXPECT_EQ(view_.answerLine, "番号は1234です");
+        EXPECT_EQ(view_.levelLine, "話速：約8モーラ／秒");
     }
-    playNext(table, state, view, '.');
-    EXPECT_EQ(view.answerLine, "番号はxxxxです"); // masked again after see answer
-    EXPECT_EQ(view.levelLine, "★★★★");
-    seeAnswer(state, view, '.');
-    EXPECT_EQ(view.levelLine, "話速：約3モーラ／秒");
+    playNext(table_, state_, view_, '.');
+    EXPECT_EQ(view_.answerLine, "番号はxxxxです"); // masked again after see answer
+    EXPECT_EQ(view_.levelLine, "★★★★");
+    seeAnswer(state_, view_, '.');
+    EXPECT_EQ(view_.levelLine, "話速：約3モーラ／秒");
 }
 
 TEST_F(DrillSteps, SeeAnswerBeforeAnyPlayShowsEmptyAnswerAndZero) {
-    seeAnswer(state, view, '.');
-    EXPECT_EQ(view.answerLine, "番号はです");
-    EXPECT_EQ(view.levelLine, "話速：約0モーラ／秒");
+    seeAnswer(state_, view_, '.');
+    EXPECT_EQ(view_.answerLine, "番号はです");
+    EXPECT_EQ(view_.levelLine, "話速：約0モーラ／秒");
 }
 
 TEST_F(DrillSteps, LevelFailureChangesNothing) {
-    playNext(table, state, view, '.');
-    view.log.clear();
-    const auto before = state;
-    EXPECT_EQ(failureOf([&] { playNext(table, state, view, '.'); }), "'x' は整数ではありません");
-    EXPECT_TRUE(view.log.empty());
-    EXPECT_EQ(view.pos, 2);
-    EXPECT_EQ(state.HeldAnswer, before.HeldAnswer);
-    EXPECT_EQ(state.HeldRate, before.HeldRate);
+    playNext(table_, state_, view_, '.');
+    view_.log.clear();
+    const auto before = state_;
+    EXPECT_EQ(failureOf([&] { playNext(table_, state_, view_, '.'); }), "'x' は整数ではありません");
+    EXPECT_TRUE(view_.log.empty());
+    EXPECT_EQ(view_.pos, 2);
+    EXPECT_EQ(state_.HeldAnswer, before.HeldAnswer);
+    EXPECT_EQ(state_.HeldRate, before.HeldRate);
 }
 
 TEST_F(DrillSteps, RateFailureKeepsEverythingButTheRateAndTheMove) {
-    playNext(table, state, view, '.'); // holds 7.5
-    view.pos = 3;
-    view.log.clear();
-    EXPECT_EQ(failureOf([&] { playNext(table, state, view, '.'); }),
+    playNext(table_, state_, view_, '.'); // holds 7.5
+    view_.pos = 3;
+    view_.log.clear();
+    EXPECT_EQ(failureOf([&] { playNext(table_, state_, view_, '.'); }),
               "'bad' は浮動小数点数ではありません");
-    EXPECT_EQ(view.log.back(), "play kopa0605/t0458.wav");
-    EXPECT_EQ(view.levelLine, "★★★★★");
-    EXPECT_EQ(state.HeldAnswer, "77");
-    EXPECT_EQ(state.HeldRate, 7.5);
-    EXPECT_EQ(view.pos, 3);
-    seeAnswer(state, view, '.');
-    EXPECT_EQ(view.answerLine, "番号は77です");
-    EXPECT_EQ(view.levelLine, "話速：約8モーラ／秒");
+    EXPECT_EQ(view_.log.back(), "play kopa0605/t0458.wav");
+    EXPECT_EQ(view_.levelLine, "★★★★★");
+    EXPECT_EQ(state_.HeldAnswer, "77");
+    EXPECT_EQ(state_.HeldRate, 7.5);
+    EXPECT_EQ(view_.pos, 3);
+    seeAnswer(state_, view_, '.');
+    EXPECT_EQ(view_.answerLine, "番号は77です");
+    EXPECT_EQ(view_.levelLine, "話速：約8モーラ／秒");
 
-    view.pos = 4;
-    EXPECT_EQ(failureOf([&] { playNext(table, state, view, '.'); }),
+    view_.pos = 4;
+    EXPECT_EQ(failureOf([&] { playNext(table_, state_, view_, '.'); }),
               "浮動小数点数のオーバーフロー");
-    EXPECT_EQ(state.HeldAnswer, "88");
-    EXPECT_EQ(state.HeldRate, 7.5);
-    EXPECT_EQ(view.pos, 4);
+    EXPECT_EQ(state_.HeldAnswer, "88");
+    EXPECT_EQ(state_.HeldRate, 7.5);
+    EXPECT_EQ(view_.pos, 4);
 }
 
 TEST_F(DrillSteps, PastTheLastLineEveryPressFailsTheSameWay) {
-    view.pos = 37;
+    view_.pos = 37;
     for (int press = 0; press < 2; ++press) {
-        EXPECT_EQ(failureOf([&] { playNext(table, state, view, '.'); }), "'' は整数ではありません");
-        EXPECT_EQ(view.pos, 37);
+        EXPECT_EQ(failureOf([&] { playNext(table_, state_, view_, '.'); }),
+                  "'' は整数ではありません");
+        EXPECT_EQ(view_.pos, 37);
     }
 }
 
@@ -144,27 +145,27 @@ TEST_F(DrillSteps, PositionFourHundredWrapsToOne) {
     std::string content(399, '\n');
     content += "400,0400,d,1,1,1\n";
     auto full = ItemTable::fromContent(content);
-    view.pos = 400;
-    playNext(full, state, view, '.');
-    EXPECT_EQ(view.path, "kopa0605/t0400.wav");
-    EXPECT_EQ(view.pos, 1);
+    view_.pos = 400;
+    playNext(full, state_, view_, '.');
+    EXPECT_EQ(view_.path, "kopa0605/t0400.wav");
+    EXPECT_EQ(view_.pos, 1);
 }
 
 TEST_F(DrillSteps, AnswerIsHeldRawAndShownDecoded) {
     auto sjis = ItemTable::fromContent("1,\x82\xA0,d,\x82\xA2\x82\xA4,1,1\n");
-    playNext(sjis, state, view, '.');
-    EXPECT_EQ(state.HeldAnswer, "\x82\xA2\x82\xA4");
-    EXPECT_EQ(view.path, "kopa0605/tあ.wav");
-    seeAnswer(state, view, '.');
-    EXPECT_EQ(view.answerLine, "番号はいうです");
+    playNext(sjis, state_, view_, '.');
+    EXPECT_EQ(state_.HeldAnswer, "\x82\xA2\x82\xA4");
+    EXPECT_EQ(view_.path, "kopa0605/tあ.wav");
+    seeAnswer(state_, view_, '.');
+    EXPECT_EQ(view_.answerLine, "番号はいうです");
 }
 
 TEST_F(DrillSteps, RateUsesTheDecimalSeparatorGiven) {
     auto comma = ItemTable::fromContent("1,1,d,1,1,\"7,5\"\n");
-    playNext(comma, state, view, ',');
-    EXPECT_EQ(state.HeldRate, 7.5);
-    view.pos = 1;
-    EXPECT_THROW(playNext(comma, state, view, '.'), DrillError);
+    playNext(comma, state_, view_, ',');
+    EXPECT_EQ(state_.HeldRate, 7.5);
+    view_.pos = 1;
+    EXPECT_THROW(playNext(comma, state_, view_, '.'), DrillError);
 }
 
 TEST(DifficultyStars, GivesStarsForTwoToFiveAndOneOtherwise) {

@@ -2,6 +2,7 @@
 #include "core/drill_steps.h"
 #include "core/item_table.h"
 #include "tests/fuzz/exercise_item_table.h"
+#include "tests/scratch_folder.h"
 
 #include <fcntl.h>
 #include <filesystem>
@@ -24,16 +25,7 @@ namespace {
 // text at once: it never hangs, crashes or reads without bound.
 class HostileItemFile : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "hayakuchi-hostile.XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        file_ = dir_ / std::string(ItemListFileName);
-    }
-    void TearDown() override {
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(dir_);
-    }
+    void SetUp() override { file_ = dir_ / std::string(ItemListFileName); }
     std::string failureOfLoad() {
         try {
             ItemTable::load(file_);
@@ -70,7 +62,8 @@ protected:
             text += " (child ended with status " + std::to_string(status) + ")";
         return text;
     }
-    fs::path dir_;
+    testsupport::ScratchFolder scratch_;
+    const fs::path& dir_ = scratch_.path();
     fs::path file_;
 };
 
@@ -153,7 +146,7 @@ TEST_F(HostileItemFile, HugeFileIsReadOnlyUpToItsLastReachableLine) {
     const ItemTable table = ItemTable::load(file_);
     const long long read = bytesReadSoFar() - before;
     EXPECT_EQ(table.lineCount(), ItemCount);
-    EXPECT_EQ(table.Cell(0, ItemCount - 1), "400");
+    EXPECT_EQ(table.cell(0, ItemCount - 1), "400");
     // The reachable lines take about 6 KiB; one read buffer beyond them is all that may go.
     EXPECT_LT(read, 1 << 20) << "bytes read";
 }

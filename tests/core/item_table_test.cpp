@@ -1,5 +1,6 @@
 #include "core/drill_error.h"
 #include "core/item_table.h"
+#include "tests/scratch_folder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -16,7 +17,7 @@ namespace {
 std::vector<std::string> cells(const ItemTable& table, int row) {
     std::vector<std::string> out;
     for (int c = 0; c < ColumnCount; ++c)
-        out.emplace_back(table.Cell(c, row));
+        out.emplace_back(table.cell(c, row));
     while (!out.empty() && out.back().empty())
         out.pop_back();
     return out;
@@ -48,9 +49,9 @@ TEST_P(SplitLine, GivesTheCells) {
     EXPECT_EQ(cells(table, 0), c.expected);
 }
 
-const std::string sjisA = "\x82\xA0";  // あ
-const std::string sjisSo = "\x83\x5C"; // ソ: its trail byte is a backslash
-const std::string leadBeforeComma = "\x82,";
+const std::string SjisA = "\x82\xA0";  // あ
+const std::string SjisSo = "\x83\x5C"; // ソ: its trail byte is a backslash
+const std::string LeadBeforeComma = "\x82,";
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, SplitLine,
@@ -84,8 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {"\xEF\xBB\xBF"
                   "a",
                   "b"}},
-        LineCase{"doubleByteText", sjisA + "," + sjisSo, {sjisA, sjisSo}},
-        LineCase{"leadByteTakesComma", leadBeforeComma + "b,c", {leadBeforeComma + "b", "c"}},
+        LineCase{"doubleByteText", SjisA + "," + SjisSo, {SjisA, SjisSo}},
+        LineCase{"leadByteTakesComma", LeadBeforeComma + "b,c", {LeadBeforeComma + "b", "c"}},
         LineCase{"leadByteTakesQuote", "\"\x82\"x\",y", {"\x82\"x", "y"}},
         LineCase{"leadByteAtEnd", "a,\x82", {"a", "\x82"}},
         LineCase{"halfWidthKatakanaSingle", "\xB1,\xB2", {"\xB1", "\xB2"}}),
@@ -123,13 +124,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ItemTable, CellOutsideTheFilledPartIsEmpty) {
     auto table = ItemTable::fromContent("a,b\n");
-    EXPECT_EQ(table.Cell(1, 0), "b");
-    EXPECT_EQ(table.Cell(2, 0), "");
-    EXPECT_EQ(table.Cell(0, 1), "");
-    EXPECT_EQ(table.Cell(0, 399), "");
-    EXPECT_EQ(table.Cell(0, 100000), "");
-    EXPECT_EQ(table.Cell(6, 0), "");
-    EXPECT_EQ(table.Cell(-1, -1), "");
+    EXPECT_EQ(table.cell(1, 0), "b");
+    EXPECT_EQ(table.cell(2, 0), "");
+    EXPECT_EQ(table.cell(0, 1), "");
+    EXPECT_EQ(table.cell(0, 399), "");
+    EXPECT_EQ(table.cell(0, 100000), "");
+    EXPECT_EQ(table.cell(6, 0), "");
+    EXPECT_EQ(table.cell(-1, -1), "");
 }
 
 TEST(ItemTable, StopsAfterTheLastReachableLine) {
@@ -138,8 +139,8 @@ TEST(ItemTable, StopsAfterTheLastReachableLine) {
         content += std::to_string(i) + ",x\r\n";
     auto table = ItemTable::fromContent(content);
     EXPECT_EQ(table.lineCount(), ItemCount);
-    EXPECT_EQ(table.Cell(0, 399), "400");
-    EXPECT_EQ(table.Cell(0, 400), "");
+    EXPECT_EQ(table.cell(0, 399), "400");
+    EXPECT_EQ(table.cell(0, 400), "");
 }
 
 // However the content is cut into chunks, the table is the one the whole content gives.
@@ -167,12 +168,6 @@ TEST(ItemListReader, ChunksGiveTheSameTableAsTheWholeContent) {
 
 class LoadFile : public testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("hayakuchi-item-table-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
     std::filesystem::path write(const std::string& content) {
         auto file = dir_ / std::string(ItemListFileName);
         std::ofstream(file, std::ios::binary) << content;
@@ -186,7 +181,8 @@ protected:
         }
         return "(no failure)";
     }
-    std::filesystem::path dir_;
+    testsupport::ScratchFolder scratch_;
+    const std::filesystem::path& dir_ = scratch_.path();
 };
 
 TEST_F(LoadFile, ReadsAFileLargerThanOneChunk) {
@@ -196,7 +192,7 @@ TEST_F(LoadFile, ReadsAFileLargerThanOneChunk) {
     content += std::string(200000, 'z');
     auto table = ItemTable::load(write(content));
     EXPECT_EQ(allRows(table), allRows(ItemTable::fromContent(content)));
-    EXPECT_EQ(table.Cell(0, 399), "400");
+    EXPECT_EQ(table.cell(0, 399), "400");
 }
 
 TEST_F(LoadFile, EmptyFileIsNoFailure) {

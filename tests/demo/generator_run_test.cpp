@@ -3,7 +3,9 @@
 
 #include "core/cp932.h"
 #include "core/item_table.h"
+#include "core/material_layout.h"
 #include "core/version.h"
+#include "tests/scratch_folder.h"
 #include "tools/make_demo/demo_generator.h"
 #include "tools/make_demo/demo_items.h"
 #include "tools/material/child_process.h"
@@ -30,24 +32,11 @@ namespace fs = std::filesystem;
 namespace hayakuchi {
 namespace {
 
-constexpr const char* makeDemoProgram = HAYAKUCHI_MAKE_DEMO_PROGRAM;
-constexpr int fewItems = 4;
-
-class TemporaryFolder {
-public:
-    TemporaryFolder() {
-        std::string pattern = (fs::temp_directory_path() / "hayakuchi-demo-test.XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~TemporaryFolder() { fs::remove_all(path_); }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+constexpr const char* MakeDemoProgram = HAYAKUCHI_MAKE_DEMO_PROGRAM;
+constexpr int FewItems = 4;
 
 ProgramResult makeDemo(const fs::path& folder, std::vector<std::string> extra = {}) {
-    std::vector<std::string> argv = {makeDemoProgram, "--items", std::to_string(fewItems)};
+    std::vector<std::string> argv = {MakeDemoProgram, "--items", std::to_string(FewItems)};
     argv.insert(argv.end(), extra.begin(), extra.end());
     argv.push_back(folder.string());
     return runProgram(argv);
@@ -132,7 +121,7 @@ public:
                 environment.push_back(*variable);
         environment.push_back(const_cast<char*>(pathVariable.c_str()));
         environment.push_back(nullptr);
-        std::vector<std::string> argv = {makeDemoProgram, "--items", std::to_string(fewItems),
+        std::vector<std::string> argv = {MakeDemoProgram, "--items", std::to_string(FewItems),
                                          demo.string()};
         std::vector<char*> arguments;
         for (std::string& argument : argv)
@@ -146,7 +135,7 @@ public:
         posix_spawnattr_t attributes;
         posix_spawnattr_init(&attributes);
         posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-        if (posix_spawn(&pid_, makeDemoProgram, &actions, &attributes, arguments.data(),
+        if (posix_spawn(&pid_, MakeDemoProgram, &actions, &attributes, arguments.data(),
                         environment.data()) != 0)
             pid_ = -1;
         posix_spawnattr_destroy(&attributes);
@@ -192,7 +181,7 @@ bool waitForPartialItems(const fs::path& work, int waves) {
         for (const fs::path& partial : partialFolders(work)) {
             int count = 0;
             std::error_code ignored;
-            for (const auto& entry : fs::directory_iterator(partial / "kopa0605", ignored))
+            for (const auto& entry : fs::directory_iterator(partial / SoundFolderName, ignored))
                 count += entry.path().extension() == ".wav";
             if (count >= waves)
                 return true;
@@ -220,15 +209,13 @@ std::vector<std::string> strayEntries(const fs::path& work) {
 // A complete demo of fewItems items: every line's recording is there.
 void expectCompleteDemo(const fs::path& demo) {
     const ItemTable table = ItemTable::load(demo / ItemListFileName);
-    ASSERT_EQ(table.lineCount(), fewItems);
-    for (int row = 0; row < fewItems; ++row)
-        EXPECT_TRUE(fs::is_regular_file(demo / "kopa0605" /
-                                        ("t" + std::string(table.Cell(1, row)) + ".wav")))
-            << "row " << row;
+    ASSERT_EQ(table.lineCount(), FewItems);
+    for (int row = 0; row < FewItems; ++row)
+        EXPECT_TRUE(fs::is_regular_file(demo / recordingPath(table.cell(1, row)))) << "row " << row;
 }
 
 TEST(MakeDemo, WritesSixFieldsWhoseRatesAreMoraeOverTheVoicedLength) {
-    TemporaryFolder work;
+    testsupport::ScratchFolder work;
     const fs::path demo = work.path() / "demo";
     const ProgramResult run = makeDemo(demo);
     ASSERT_EQ(run.exitStatus, 0) << run.output;
@@ -245,37 +232,37 @@ TEST(MakeDemo, WritesSixFieldsWhoseRatesAreMoraeOverTheVoicedLength) {
         EXPECT_EQ(content[at - 1], '\r');
         ++lineEnds;
     }
-    EXPECT_EQ(lineEnds, static_cast<std::size_t>(fewItems));
+    EXPECT_EQ(lineEnds, static_cast<std::size_t>(FewItems));
     EXPECT_EQ(content.back(), '\n');
 
     const ItemTable table = ItemTable::load(demo / ItemListFileName);
-    ASSERT_EQ(table.lineCount(), fewItems);
-    for (int row = 0; row < fewItems; ++row) {
+    ASSERT_EQ(table.lineCount(), FewItems);
+    for (int row = 0; row < FewItems; ++row) {
         SCOPED_TRACE("row " + std::to_string(row));
         char stem[8];
         std::snprintf(stem, sizeof stem, "%04d", row + 1);
-        EXPECT_EQ(table.Cell(0, row), std::to_string(row + 1));
-        EXPECT_EQ(table.Cell(1, row), stem);
-        const std::string answer(table.Cell(3, row));
+        EXPECT_EQ(table.cell(0, row), std::to_string(row + 1));
+        EXPECT_EQ(table.cell(1, row), stem);
+        const std::string answer(table.cell(3, row));
         ASSERT_FALSE(answer.empty());
         EXPECT_EQ(answer.find_first_not_of("0123456789"), std::string::npos) << answer;
 
-        const fs::path wave = demo / "kopa0605" / ("t" + std::string(stem) + ".wav");
+        const fs::path wave = demo / recordingPath(stem);
         ASSERT_TRUE(fs::is_regular_file(wave));
         const double voiced = trimmedSeconds(wave, work.path());
         EXPECT_GT(voiced, 0.5);
         EXPECT_LE(voiced, waveSeconds(wave));
 
         // The file holds what the number is; the spoken sentence is the generator's plan.
-        const DemoItem planned = planDemoItems(fewItems)[row];
-        EXPECT_EQ(table.Cell(2, row), encodeCp932(planned.description));
+        const DemoItem planned = planDemoItems(FewItems)[row];
+        EXPECT_EQ(table.cell(2, row), encodeCp932(planned.description));
         EXPECT_EQ(answer, planned.answer) << "the answer is not the number spoken";
         const int morae = cp932Morae(encodeCp932(planned.spoken));
         EXPECT_GT(morae, 10);
-        const double written = std::stod(std::string(table.Cell(5, row)));
+        const double written = std::stod(std::string(table.cell(5, row)));
         // Written with two decimals; the two length readings may differ by a sample.
         EXPECT_NEAR(written, morae / voiced, 0.006) << morae << " morae in " << voiced << " s";
-        const int level = std::stoi(std::string(table.Cell(4, row)));
+        const int level = std::stoi(std::string(table.cell(4, row)));
         const int expectedLevel = written < 7.5    ? 1
                                   : written < 9.5  ? 2
                                   : written < 11.5 ? 3
@@ -286,7 +273,7 @@ TEST(MakeDemo, WritesSixFieldsWhoseRatesAreMoraeOverTheVoicedLength) {
 }
 
 TEST(MakeDemo, KeepsACompleteFolderAndRebuildsABrokenOne) {
-    TemporaryFolder work;
+    testsupport::ScratchFolder work;
     const fs::path demo = work.path() / "demo";
     ASSERT_EQ(makeDemo(demo).exitStatus, 0);
     const fs::path itemFile = demo / ItemListFileName;
@@ -299,14 +286,14 @@ TEST(MakeDemo, KeepsACompleteFolderAndRebuildsABrokenOne) {
     // Asked for its window, it opens none when nothing is to be made: without any display a
     // window could not even be created.
     const ProgramResult withoutDisplay = runProgram(
-        {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM=xcb", makeDemoProgram,
-         "--items", std::to_string(fewItems), "--progress-window", demo.string()});
+        {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM=xcb", MakeDemoProgram,
+         "--items", std::to_string(FewItems), "--progress-window", demo.string()});
     EXPECT_EQ(withoutDisplay.exitStatus, 0) << withoutDisplay.output;
     EXPECT_EQ(fs::last_write_time(itemFile), firstWrite);
 
     // A lost sound file, a missing marker, or a different item count each mean rebuild.
     const std::vector<std::function<void()>> breakages = {
-        [&] { fs::remove(demo / "kopa0605" / "t0003.wav"); },
+        [&] { fs::remove(demo / recordingPath("0003")); },
         [&] { fs::remove(demo / ".hayakuchi-demo-complete"); },
         [&] { std::ofstream(demo / ".hayakuchi-demo-complete") << "items 2\n"; },
     };
@@ -315,7 +302,7 @@ TEST(MakeDemo, KeepsACompleteFolderAndRebuildsABrokenOne) {
         const ProgramResult rebuilt = makeDemo(demo);
         EXPECT_EQ(rebuilt.exitStatus, 0) << rebuilt.output;
         EXPECT_NE(rebuilt.output.find("Made 4 demo items"), std::string::npos) << rebuilt.output;
-        EXPECT_TRUE(fs::is_regular_file(demo / "kopa0605" / "t0003.wav"));
+        EXPECT_TRUE(fs::is_regular_file(demo / recordingPath("0003")));
     }
     // Only the demo remains: no lock, partial or set-aside folders.
     std::vector<std::string> names;
@@ -326,7 +313,7 @@ TEST(MakeDemo, KeepsACompleteFolderAndRebuildsABrokenOne) {
 }
 
 TEST(MakeDemo, AKilledRunLeavesNoFolderAndTheNextRunMakesItWhole) {
-    TemporaryFolder work;
+    testsupport::ScratchFolder work;
     const fs::path demo = work.path() / "demo";
     {
         BackgroundDemo run(demo, slowSpeakerPath(work.path() / "slow"), work.path() / "run.log");
@@ -348,7 +335,7 @@ TEST(MakeDemo, AKilledRunLeavesNoFolderAndTheNextRunMakesItWhole) {
 }
 
 TEST(MakeDemo, TwoRunsAtOnceMakeOneDemoTheSecondWaitingForTheFirst) {
-    TemporaryFolder work;
+    testsupport::ScratchFolder work;
     const fs::path demo = work.path() / "demo";
     const fs::path scratch = work.path() / "scratch";
     const std::string path = slowSpeakerPath(scratch);
@@ -369,10 +356,10 @@ TEST(MakeDemo, TwoRunsAtOnceMakeOneDemoTheSecondWaitingForTheFirst) {
 }
 
 TEST(MakeDemo, FailsClearlyAndLeavesNothingWhenTheSpeakerIsMissing) {
-    TemporaryFolder work;
+    testsupport::ScratchFolder work;
     const fs::path demo = work.path() / "demo";
     const ProgramResult run = runProgram(
-        {"env", "PATH=" + work.path().string(), makeDemoProgram, "--items", "2", demo.string()});
+        {"env", "PATH=" + work.path().string(), MakeDemoProgram, "--items", "2", demo.string()});
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_NE(run.output.find("cannot start espeak-ng"), std::string::npos) << run.output;
     EXPECT_FALSE(fs::exists(demo));
@@ -381,7 +368,7 @@ TEST(MakeDemo, FailsClearlyAndLeavesNothingWhenTheSpeakerIsMissing) {
 }
 
 TEST(MakeDemo, StoppedBeforeTheEndLeavesNoFolder) {
-    TemporaryFolder work;
+    testsupport::ScratchFolder work;
     std::stop_source stop;
     stop.request_stop();
     DemoRequest request;
@@ -394,11 +381,11 @@ TEST(MakeDemo, StoppedBeforeTheEndLeavesNoFolder) {
 
 TEST(MakeDemo, RejectsBadArguments) {
     for (const std::vector<std::string>& argv : std::vector<std::vector<std::string>>{
-             {makeDemoProgram},
-             {makeDemoProgram, "--items", "0", "x"},
-             {makeDemoProgram, "--items", "401", "x"},
-             {makeDemoProgram, "--items", "3x", "x"},
-             {makeDemoProgram, "--bogus", "x"},
+             {MakeDemoProgram},
+             {MakeDemoProgram, "--items", "0", "x"},
+             {MakeDemoProgram, "--items", "401", "x"},
+             {MakeDemoProgram, "--items", "3x", "x"},
+             {MakeDemoProgram, "--bogus", "x"},
          }) {
         const ProgramResult run = runProgram(argv);
         EXPECT_EQ(run.exitStatus, 2) << argv.back();
@@ -410,11 +397,11 @@ TEST(MakeDemo, RejectsBadArguments) {
 TEST(MakeDemo, AnswersHelpAndVersion) {
     const std::string quietErrors = " 2>/dev/null";
     const ProgramResult help =
-        runProgram({"sh", "-c", makeDemoProgram + (" --help" + quietErrors)});
+        runProgram({"sh", "-c", MakeDemoProgram + (" --help" + quietErrors)});
     EXPECT_EQ(help.exitStatus, 0);
     EXPECT_TRUE(help.output.starts_with("usage: hayakuchi-make-demo ")) << help.output;
     const ProgramResult version =
-        runProgram({"sh", "-c", makeDemoProgram + (" --version" + quietErrors)});
+        runProgram({"sh", "-c", MakeDemoProgram + (" --version" + quietErrors)});
     EXPECT_EQ(version.exitStatus, 0);
     EXPECT_EQ(version.output, "hayakuchi-make-demo " + std::string(ProgramVersion) + "\n");
 }

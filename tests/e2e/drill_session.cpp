@@ -1,17 +1,19 @@
 #include "tests/e2e/drill_session.h"
 
+#include "core/material_layout.h"
+
 #include <X11/Xlib.h>
 #include <filesystem>
 #include <fstream>
 
-namespace hayakuchi::testing {
+namespace hayakuchi::testsupport {
 
-bool write_material(const ScratchFolder& folder, const std::vector<Tone>& recordings) {
-    std::filesystem::create_directory(folder.path() / "kopa0605");
-    std::ofstream items(folder.file("kopa0605t_src.txt"), std::ios::binary);
+bool writeMaterial(const ScratchFolder& folder, const std::vector<Tone>& recordings) {
+    std::filesystem::create_directory(folder.path() / SoundFolderName);
+    std::ofstream items(folder.file(std::string(ItemListFileName)), std::ios::binary);
     for (std::size_t n = 1; n <= recordings.size(); ++n) {
         const auto stem = std::string(4 - std::to_string(n).size(), '0') + std::to_string(n);
-        if (make_tone(folder, "kopa0605/t" + stem + ".wav", recordings[n - 1]).empty()) {
+        if (makeTone(folder, recordingPath(stem), recordings[n - 1]).empty()) {
             return false;
         }
         items << n << ',' << stem << ",item " << n << ",11,3,7.5\r\n";
@@ -19,29 +21,29 @@ bool write_material(const ScratchFolder& folder, const std::vector<Tone>& record
     return items.good();
 }
 
-std::optional<std::string> wait_for_main_window(ChildProcess& program,
-                                                std::chrono::milliseconds timeout) {
+std::optional<std::string> waitForMainWindow(ChildProcess& program,
+                                             std::chrono::milliseconds timeout) {
     const auto until = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < until) {
         const auto found =
-            ChildProcess::output_of({"xdotool", "search", "--onlyvisible", "--pid",
-                                     std::to_string(program.pid()), "--name", "^早口音声体験$"});
+            ChildProcess::outputOf({"xdotool", "search", "--onlyvisible", "--pid",
+                                    std::to_string(program.pid()), "--name", "^早口音声体験$"});
         if (found && !found->empty()) {
             return found->substr(0, found->find('\n'));
         }
-        if (program.wait_for(std::chrono::milliseconds(50))) {
+        if (program.waitFor(std::chrono::milliseconds(50))) {
             return std::nullopt;
         }
     }
     return std::nullopt;
 }
 
-void press_enter(const std::string& window) {
+void pressEnter(const std::string& window) {
     ChildProcess::run({"xdotool", "windowfocus", "--sync", window});
     ChildProcess::run({"xdotool", "key", "--clearmodifiers", "Return"});
 }
 
-bool request_close(const std::string& window) {
+bool requestClose(const std::string& window) {
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
         return false;
@@ -59,4 +61,4 @@ bool request_close(const std::string& window) {
     return sent;
 }
 
-} // namespace hayakuchi::testing
+} // namespace hayakuchi::testsupport

@@ -8,25 +8,25 @@
 #include <string>
 #include <vector>
 
-namespace hayakuchi::testing {
+namespace hayakuchi::testsupport {
 
 // The program under test, from the command line (CTest passes it; program_test_main.cpp).
-const std::string& program_under_test();
+const std::string& programUnderTest();
 
-// A material folder whose item n (from 1) plays the n-th tone, as kopa0605/t000n.wav; false when
+// A material folder whose item n (from 1) plays the n-th tone, as recordingPath("000n"); false when
 // a recording could not be made.
-bool write_material(const ScratchFolder& folder, const std::vector<Tone>& recordings);
+bool writeMaterial(const ScratchFolder& folder, const std::vector<Tone>& recordings);
 
 // The id of the running program's main window once it is shown; nothing when it did not appear
 // within the timeout or the program ended first.
-std::optional<std::string> wait_for_main_window(ChildProcess& program,
-                                                std::chrono::milliseconds timeout);
+std::optional<std::string> waitForMainWindow(ChildProcess& program,
+                                             std::chrono::milliseconds timeout);
 
 // Gives the window the keyboard focus and presses Enter, as a user would.
-void press_enter(const std::string& window);
+void pressEnter(const std::string& window);
 
 // Asks the window to close as a window manager does when the user closes it (WM_DELETE_WINDOW);
 // false when the X server could not be reached.
-bool request_close(const std::string& window);
+bool requestClose(const std::string& window);
 
-} // namespace hayakuchi::testing
+} // namespace hayakuchi::testsupport

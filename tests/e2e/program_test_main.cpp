@@ -5,20 +5,20 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
-namespace hayakuchi::testing {
+namespace hayakuchi::testsupport {
 namespace {
 std::string program;
 } // namespace
 
-const std::string& program_under_test() {
+const std::string& programUnderTest() {
     return program;
 }
 
-} // namespace hayakuchi::testing
+} // namespace hayakuchi::testsupport
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     if (argc > 1)
-        hayakuchi::testing::program = std::filesystem::absolute(argv[1]).string();
+        hayakuchi::testsupport::program = std::filesystem::absolute(argv[1]).string();
     return RUN_ALL_TESTS();
 }

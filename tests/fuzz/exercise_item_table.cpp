@@ -43,7 +43,7 @@ void exerciseItemTable(std::span<const std::uint8_t> data) {
         __builtin_trap();
     for (int row = 0; row < whole.lineCount(); ++row)
         for (int column = 0; column < ColumnCount; ++column)
-            if (chunked.Cell(column, row) != whole.Cell(column, row))
+            if (chunked.cell(column, row) != whole.cell(column, row))
                 __builtin_trap();
 
     DrillState state;

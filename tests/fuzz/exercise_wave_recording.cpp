@@ -15,11 +15,11 @@ void exerciseWaveRecording(std::span<const std::uint8_t> data) {
     device.freq = 48000;
     device.channels = 2;
     device.format = AUDIO_F32SYS;
-    constexpr std::size_t enough_bytes = 48000 * 2 * sizeof(float);
+    constexpr std::size_t enoughBytes = 48000 * 2 * sizeof(float);
     DeviceFormatConversion conversion(*recording, device);
     std::size_t converted = 0;
     // The piece lengths a request uses.
-    for (auto piece = conversion.next(0.05); !piece.empty() && converted < enough_bytes;
+    for (auto piece = conversion.next(0.05); !piece.empty() && converted < enoughBytes;
          piece = conversion.next(0.5)) {
         converted += piece.size();
     }

@@ -59,7 +59,7 @@ double soxTrimmedSeconds(const fs::path& recording) {
     return at == std::string::npos ? 0 : std::stod(result.output.substr(at + label.size()));
 }
 
-class MakeMaterial : public ::testing::Test {
+class MakeMaterial : public testing::Test {
 protected:
     fs::path path(const std::string& name) const { return scratch_.path() / name; }
 
@@ -96,7 +96,7 @@ protected:
         return names;
     }
 
-    testing::ScratchFolder scratch_;
+    testsupport::ScratchFolder scratch_;
 };
 
 TEST_F(MakeMaterial, RatesAreMoraeOverTheTrimmedLengthInEveryFormatAndTheDrillReadsThem) {
@@ -148,10 +148,10 @@ TEST_F(MakeMaterial, RatesAreMoraeOverTheTrimmedLengthInEveryFormatAndTheDrillRe
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const Expected& item = expected[i];
         SCOPED_TRACE(item.recording);
-        EXPECT_EQ(table.Cell(1, static_cast<int>(i)), "000" + std::to_string(i + 1));
-        EXPECT_EQ(table.Cell(2, static_cast<int>(i)), encodeCp932(item.description));
-        EXPECT_EQ(table.Cell(3, static_cast<int>(i)), item.answer);
-        std::string rateText(table.Cell(5, static_cast<int>(i)));
+        EXPECT_EQ(table.cell(1, static_cast<int>(i)), "000" + std::to_string(i + 1));
+        EXPECT_EQ(table.cell(2, static_cast<int>(i)), encodeCp932(item.description));
+        EXPECT_EQ(table.cell(3, static_cast<int>(i)), item.answer);
+        std::string rateText(table.cell(5, static_cast<int>(i)));
         ASSERT_EQ(rateText.find(','), rateText.size() - 3) << rateText;
         rateText[rateText.size() - 3] = '.';
         const double written = std::stod(rateText);
@@ -159,7 +159,7 @@ TEST_F(MakeMaterial, RatesAreMoraeOverTheTrimmedLengthInEveryFormatAndTheDrillRe
         // Two decimals, and the two trimmings may differ by a few samples.
         EXPECT_NEAR(written, item.morae / trimmed, 0.015) << item.morae << " morae in " << trimmed;
         const int level = item.level != 0 ? item.level : levelForRate(written);
-        EXPECT_EQ(table.Cell(4, static_cast<int>(i)), std::to_string(level));
+        EXPECT_EQ(table.cell(4, static_cast<int>(i)), std::to_string(level));
 
         std::string line;
         std::getline(dumpLines, line);
@@ -175,7 +175,7 @@ TEST_F(MakeMaterial, RatesAreMoraeOverTheTrimmedLengthInEveryFormatAndTheDrillRe
         // The sound file is 16-bit PCM at the recording's own rate and channels, all of it.
         const Recording original = decodeRecording(path(item.recording));
         const Recording made =
-            recordingFromWave(readFile(folder / recordingPath(table.Cell(1, i))));
+            recordingFromWave(readFile(folder / recordingPath(table.cell(1, i))));
         EXPECT_EQ(made.sampleRate, original.sampleRate);
         EXPECT_EQ(made.channels, original.channels);
         EXPECT_EQ(made.samples.size(), original.samples.size());
@@ -264,8 +264,8 @@ TEST_F(MakeMaterial, AnExistingFolderIsReplacedOnlyWithForceAndOnlyWhenTheNewOne
     speak("good.wav", "はい", 175);
     const std::string goodSheet = "recording,answer,reading\ngood.wav,12,はい\n";
     const std::string badSheet = "recording,answer,reading\nmissing.wav,12,はい\n";
-    fs::create_directories(path("out/kopa0605"));
-    writeFile(path("out/kopa0605t_src.txt"), "the teacher's own\r\n");
+    fs::create_directories(path("out") / SoundFolderName);
+    writeFile(path("out") / ItemListFileName, "the teacher's own\r\n");
     writeFile(path("out/notes.txt"), "keep me");
     const auto before = snapshot(path("out"));
 
@@ -289,7 +289,7 @@ TEST_F(MakeMaterial, AnExistingFolderIsReplacedOnlyWithForceAndOnlyWhenTheNewOne
     const ProgramResult replaced = make(goodSheet, {"--force"});
     EXPECT_EQ(replaced.exitStatus, 0) << replaced.errors;
     EXPECT_FALSE(fs::exists(path("out/notes.txt")));
-    EXPECT_EQ(ItemTable::load(path("out") / ItemListFileName).Cell(3, 0), "12");
+    EXPECT_EQ(ItemTable::load(path("out") / ItemListFileName).cell(3, 0), "12");
     EXPECT_TRUE(hiddenLeftovers().empty());
 }
 
@@ -333,7 +333,7 @@ TEST_F(MakeMaterial, CommandLine) {
          "hayakuchi-make-material: cannot read " + path("none.csv").string()},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
         std::vector<std::string> argv = {MakeMaterialProgram};
         argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
         const ProgramResult run = runProgram(argv, ErrorOutput::Apart);

@@ -175,7 +175,7 @@ TEST(ItemFile, FieldsWithBlanksOrCommasAreQuotedAndReadBackWhole) {
             std::to_string(line.id),    line.stem, description, line.answer,
             std::to_string(line.level), line.rate};
         for (int column = 0; column < ColumnCount; ++column)
-            EXPECT_EQ(decodeCp932(table.Cell(column, row)), expected[column]) << row << column;
+            EXPECT_EQ(decodeCp932(table.cell(column, row)), expected[column]) << row << column;
     }
 }
 

@@ -1,7 +1,9 @@
 // Runs the hayakuchi-check program on small material folders made for each test.
 
 #include "core/cp932.h"
+#include "core/material_layout.h"
 #include "core/version.h"
+#include "tests/scratch_folder.h"
 
 #include <cstdlib>
 #include <fcntl.h>
@@ -18,6 +20,9 @@
 extern char** environ;
 
 namespace fs = std::filesystem;
+using hayakuchi::ItemListFileName;
+using hayakuchi::recordingPath;
+using hayakuchi::SoundFolderName;
 
 namespace {
 
@@ -37,13 +42,6 @@ std::string readFile(const fs::path& path) {
 void writeFile(const fs::path& path, std::string_view bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-fs::path makeTempFolder() {
-    std::string pattern = (fs::path(testing::TempDir()) / "hayakuchi-check.XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
-        throw std::runtime_error("cannot make a temporary folder");
-    return fs::canonical(pattern);
 }
 
 // Runs the checker in folder cwd with the caller's environment, but for the locale, which is
@@ -119,27 +117,22 @@ std::string textField(const std::string& line, const std::string& key) {
 
 class Checker : public testing::Test {
 protected:
-    void SetUp() override {
-        folder = makeTempFolder();
-        fs::create_directory(folder / "kopa0605");
-    }
-    void TearDown() override { fs::remove_all(folder); }
+    void SetUp() override { fs::create_directory(folder_ / SoundFolderName); }
 
-    void writeItems(std::string_view bytes) { writeFile(folder / "kopa0605t_src.txt", bytes); }
-    void addSound(const std::string& stem) {
-        writeFile(folder / "kopa0605" / ("t" + stem + ".wav"), "RIFF");
-    }
+    void writeItems(std::string_view bytes) { writeFile(folder_ / ItemListFileName, bytes); }
+    void addSound(const std::string& stem) { writeFile(folder_ / recordingPath(stem), "RIFF"); }
     CheckerRun check(std::vector<std::string> arguments,
                      const std::vector<std::string>& locale = {"LC_ALL=C"}) {
-        arguments.push_back(folder.string());
-        return runChecker(arguments, folder.parent_path(), locale);
+        arguments.push_back(folder_.string());
+        return runChecker(arguments, folder_.parent_path(), locale);
     }
 
-    fs::path folder;
+    hayakuchi::testsupport::ScratchFolder scratch_;
+    const fs::path& folder_ = scratch_.path();
 };
 
 // Ten lines with one of each problem, then positions past the file's end.
-constexpr std::string_view problemItems =
+constexpr std::string_view ProblemItems =
     "a,0001,b,1234,3,7.5\r\n"
     "\x80q,0002,w,5678,\x82\x52,7.5\r\n"               // a full-width 3 as level
     "z,0003,\"x\ty\\\"\"\x01\x1f\",\x82\xa0,2,abc\r\n" // bad rate, no sound file
@@ -163,9 +156,9 @@ TEST_F(Checker, CleanMaterialPassesWithASummaryOnly) {
     writeItems(items);
 
     // Without a folder argument the current folder is checked.
-    const CheckerRun run = runChecker({}, folder);
+    const CheckerRun run = runChecker({}, folder_);
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "Checked 400 positions of " + (folder / "kopa0605t_src.txt").string() +
+    EXPECT_EQ(run.out, "Checked 400 positions of " + (folder_ / "kopa0605t_src.txt").string() +
                            " (400 lines read, decimal separator \".\"): no problems.\n");
     EXPECT_EQ(run.err, "");
 
@@ -180,7 +173,7 @@ TEST_F(Checker, CleanMaterialPassesWithASummaryOnly) {
 }
 
 TEST_F(Checker, ReportGivesOneLinePerProblemAndFoldsRuns) {
-    writeItems(problemItems);
+    writeItems(ProblemItems);
     addSound("0001");
     addSound("0004");
 
@@ -197,14 +190,14 @@ TEST_F(Checker, ReportGivesOneLinePerProblemAndFoldsRuns) {
                   "7–8: 'x' は整数ではありません.",
                   "10: 'x' は整数ではありません.",
                   "11–400: '' は整数ではありません.",
-                  "Checked 400 positions of " + (folder / "kopa0605t_src.txt").string() +
+                  "Checked 400 positions of " + (folder_ / "kopa0605t_src.txt").string() +
                       " (10 lines read, decimal separator \".\"): 396 positions fail, "
                       "3 positions lack their sound file.",
               }));
 }
 
 TEST_F(Checker, DumpShowsWhatTheDrillWouldShow) {
-    writeItems(problemItems);
+    writeItems(ProblemItems);
     addSound("0001");
 
     const CheckerRun run = check({"--dump"});
@@ -257,9 +250,9 @@ TEST_F(Checker, FileThatCannotBeOpenedGivesTheErrorBoxTextAndStatus2) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(folder / "kopa0605t_src.txt");
-        c.prepare(folder);
-        const std::string expected = "ファイル " + (folder / "kopa0605t_src.txt").string() +
+        fs::remove_all(folder_ / "kopa0605t_src.txt");
+        c.prepare(folder_);
+        const std::string expected = "ファイル " + (folder_ / "kopa0605t_src.txt").string() +
                                      " は開けません。 " + c.systemMessage + " \n";
         for (const char* mode : {"", "--dump"}) {
             const CheckerRun run =
@@ -271,9 +264,9 @@ TEST_F(Checker, FileThatCannotBeOpenedGivesTheErrorBoxTextAndStatus2) {
     }
 
     // A relative folder is named by its full path, as the drill started there would name it.
-    const CheckerRun run = runChecker({"./missing/../missing"}, folder);
+    const CheckerRun run = runChecker({"./missing/../missing"}, folder_);
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, "ファイル " + (folder / "missing/kopa0605t_src.txt").string() +
+    EXPECT_EQ(run.err, "ファイル " + (folder_ / "missing/kopa0605t_src.txt").string() +
                            " は開けません。 No such file or directory \n");
 }
 
@@ -395,7 +388,7 @@ TEST_F(Checker, CommandLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
-        const CheckerRun run = runChecker(c.arguments, folder);
+        const CheckerRun run = runChecker(c.arguments, folder_);
         EXPECT_EQ(run.status, c.status);
         EXPECT_TRUE(run.out.starts_with(c.outStart)) << run.out;
         EXPECT_TRUE(run.err.starts_with(c.errStart)) << run.err;

@@ -1,5 +1,3 @@
-#include "app/application_title.h"
-#include "app/decimal_separator.h"
 #include "app/drill_application.h"
 #include "core/drill_error.h"
 #include "tests/ui/material_folder.h"
@@ -11,7 +9,7 @@
 #include <QTimer>
 
 using namespace hayakuchi;
-using hayakuchi::testing::MaterialFolder;
+using hayakuchi::testsupport::MaterialFolder;
 
 namespace {
 

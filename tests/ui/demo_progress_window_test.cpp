@@ -146,7 +146,7 @@ void DemoProgressWindowTest::cancelStopsTheGeneratorAndLeavesNoFolder() {
     // The items being spoken finish, nothing more.
     QVERIFY2(took < 1.0, qPrintable(QString::number(took) + " s after the cancel"));
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
-    // Nothing is left where the demo would have been: no folder, no temporary one, no lock.
+    // Nothing is left where the demo would have been, not even the lock's file.
     QStringList left;
     for (const auto& entry : fs::directory_iterator(work.path().toStdString()))
         left.append(QString::fromStdString(entry.path().filename().string()));

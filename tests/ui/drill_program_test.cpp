@@ -9,7 +9,7 @@
 #include <QTest>
 
 using namespace hayakuchi;
-using hayakuchi::testing::MaterialFolder;
+using hayakuchi::testsupport::MaterialFolder;
 
 class DrillProgramTest : public QObject {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "tests/ui/material_folder.h"
 #include "ui/Unit1.h"
+#include "ui/utf8_text.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -13,7 +14,7 @@
 #include <limits>
 
 using namespace hayakuchi;
-using hayakuchi::testing::MaterialFolder;
+using hayakuchi::testsupport::MaterialFolder;
 
 namespace {
 
@@ -42,7 +43,7 @@ std::vector<std::string> numberedItems(int count) {
 }
 
 QString text(std::string_view utf8) {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    return fromUtf8(utf8);
 }
 
 // Sends a key the way the keyboard does: to the window, which hands it to its focus widget.

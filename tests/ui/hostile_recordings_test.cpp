@@ -4,6 +4,7 @@
 // them all is heard whole even though the 2 GiB load was still under way.
 
 #include "audio/sound_output.h"
+#include "core/material_layout.h"
 #include "tests/audio/address_sanitizer.h"
 #include "tests/audio/malformed_waves.h"
 #include "tests/audio/monitor_capture.h"
@@ -21,7 +22,7 @@
 
 using namespace hayakuchi;
 using namespace std::chrono_literals;
-using testing::MonitorCapture;
+using testsupport::MonitorCapture;
 
 namespace {
 
@@ -39,18 +40,18 @@ private slots:
 };
 
 void HostileRecordingsTest::everyPressIsSilentAndTheNextIsHeard() {
-    testing::PrivateSink sink; // before the sound output, which opens its device on it
+    testsupport::PrivateSink sink; // before the sound output, which opens its device on it
     QVERIFY2(!sink.name().empty(), "no sound server: run scripts/test");
-    testing::ScratchFolder files;
+    testsupport::ScratchFolder files;
     std::filesystem::current_path(files.path());
-    std::filesystem::create_directory("kopa0605");
-    std::filesystem::create_directory("kopa0605/tfolder.wav");
-    QCOMPARE(mkfifo("kopa0605/tfifo.wav", 0600), 0);
-    writeFile("kopa0605/tempty.wav", "");
-    testing::write_huge_wave(files, "kopa0605/thuge.wav");
+    std::filesystem::create_directory(SoundFolderName);
+    std::filesystem::create_directory(recordingPath("folder"));
+    QCOMPARE(mkfifo(recordingPath("fifo").c_str(), 0600), 0);
+    writeFile(recordingPath("empty"), "");
+    testsupport::writeHugeWave(files, recordingPath("huge"));
     // Heard only if a stem's "/" or ".." were taken lexically: it must stay silent.
-    QVERIFY(!testing::make_tone(files, "kopa0605/t0009.wav", {440, 0.5, 44100, 1, {}}).empty());
-    QVERIFY(!testing::make_tone(files, "kopa0605/t0001.wav", {880, 0.5, 44100, 1, {}}).empty());
+    QVERIFY(!testsupport::makeTone(files, recordingPath("0009"), {440, 0.5, 44100, 1, {}}).empty());
+    QVERIFY(!testsupport::makeTone(files, recordingPath("0001"), {880, 0.5, 44100, 1, {}}).empty());
 
     struct Item {
         const char* stem;
@@ -69,17 +70,17 @@ void HostileRecordingsTest::everyPressIsSilentAndTheNextIsHeard() {
     std::string itemFile;
     for (std::size_t i = 0; i < std::size(items); ++i)
         itemFile += std::to_string(i + 1) + "," + items[i].stem + ",d,1234,3,7.5\r\n";
-    writeFile("kopa0605t_src.txt", itemFile);
+    writeFile(std::string(ItemListFileName), itemFile);
 
     MonitorCapture capture(sink.name());
-    QVERIFY(capture.wait_live(5s));
+    QVERIFY(capture.waitLive(5s));
     SoundOutput sound;
     std::vector<std::string> failures;
     TForm1 form({[&sound](std::string_view path) { sound.play(path); }, [] { return '.'; },
                  [&failures](std::string_view message) { failures.emplace_back(message); }});
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    const auto from = capture.sample_count();
+    const auto from = capture.sampleCount();
 
     MonitorCapture::Clock::time_point lastPress;
     for (std::size_t i = 0; i < std::size(items); ++i) {
@@ -101,20 +102,20 @@ void HostileRecordingsTest::everyPressIsSilentAndTheNextIsHeard() {
     QVERIFY(failures.empty());
 
     // Only the last item is heard, whole: nothing before it, the big file given up.
-    const auto heard = capture.wait_ended(from, 1s, 40s);
+    const auto heard = capture.waitEnded(from, 1s, 40s);
     QVERIFY2(heard, "the last press is not heard");
     // Reading the whole 2 GiB first takes seconds (3.6 s here, 19 s under AddressSanitizer);
     // given up, the last press is heard about as soon as any other. AddressSanitizer takes
     // seconds to reserve and release the loader's 2 GiB even so.
     const double waited =
-        std::chrono::duration<double>(capture.time_of(from + heard->begin) - lastPress).count();
-    QVERIFY2(waited < (testing::UnderAddressSanitizer ? 10.0 : 0.5),
+        std::chrono::duration<double>(capture.timeOf(from + heard->begin) - lastPress).count();
+    QVERIFY2(waited < (testsupport::UnderAddressSanitizer ? 10.0 : 0.5),
              qPrintable(QString::number(waited) + " s after the press"));
     const auto recorded = capture.samples();
-    const auto sound_heard = std::span(recorded).subspan(from);
-    QCOMPARE(testing::audible_stretches(sound_heard).size(), std::size_t{1});
-    QVERIFY(std::abs(testing::audible_seconds(sound_heard, MonitorCapture::rate) - 0.5) < 0.04);
-    QVERIFY(std::abs(testing::tone_frequency(sound_heard, MonitorCapture::rate) - 880) < 18);
+    const auto soundHeard = std::span(recorded).subspan(from);
+    QCOMPARE(testsupport::audibleStretches(soundHeard).size(), std::size_t{1});
+    QVERIFY(std::abs(testsupport::audibleSeconds(soundHeard, MonitorCapture::Rate) - 0.5) < 0.04);
+    QVERIFY(std::abs(testsupport::toneFrequency(soundHeard, MonitorCapture::Rate) - 880) < 18);
 }
 
 QTEST_MAIN(HostileRecordingsTest)

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "tests/scratch_folder.h"
+
 #include <QDir>
-#include <QTemporaryDir>
+#include <QString>
 #include <string>
 #include <vector>
 
-namespace hayakuchi::testing {
+namespace hayakuchi::testsupport {
 
 // A temporary folder that is the current directory while it lives, holding the item-list file
 // made from the given UTF-8 lines (encoded in code page 932, CR LF line ends); with no lines at
@@ -17,11 +19,11 @@ public:
     MaterialFolder(const MaterialFolder&) = delete;
     MaterialFolder& operator=(const MaterialFolder&) = delete;
 
-    QString path() const { return folder_.path(); }
+    QString path() const { return QString::fromStdString(folder_.path().string()); }
 
 private:
-    QTemporaryDir folder_;
+    ScratchFolder folder_;
     QString previous_ = QDir::currentPath();
 };
 
-} // namespace hayakuchi::testing
+} // namespace hayakuchi::testsupport

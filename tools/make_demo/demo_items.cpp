@@ -22,7 +22,7 @@ struct SentenceForm {
     bool yenCounter;   // 4 before えん is read よ (よえん, not よんえん)
 };
 
-constexpr std::array<SentenceForm, 8> sentenceForms = {{
+constexpr std::array<SentenceForm, 8> SentenceForms = {{
     {"部屋番号", "へやのばんごうは、", "ごうしつです", 101, 999, false, false},
     {"バス乗り場", "つぎのばすは、", "ばんのりばからでます", 1, 40, false, false},
     {"教科書のページ", "きょうかしょの、", "ぺーじをひらいてください", 1, 399, false, false},
@@ -34,8 +34,8 @@ constexpr std::array<SentenceForm, 8> sentenceForms = {{
 }};
 
 // The speed range covers calm to very rapid speech (about 6 to 15 morae per second).
-constexpr int slowestWordsPerMinute = 120;
-constexpr int fastestWordsPerMinute = 370;
+constexpr int SlowestWordsPerMinute = 120;
+constexpr int FastestWordsPerMinute = 370;
 
 // std::mt19937's sequence is fixed by the standard, the library's distributions are not, so
 // the ranges are taken by hand to give the same demo everywhere.
@@ -50,7 +50,7 @@ std::vector<DemoItem> planDemoItems(int count, std::uint32_t seed) {
     std::vector<DemoItem> items;
     items.reserve(count);
     for (int id = 1; id <= count; ++id) {
-        const SentenceForm& form = sentenceForms[pick(random, 0, sentenceForms.size() - 1)];
+        const SentenceForm& form = SentenceForms[pick(random, 0, SentenceForms.size() - 1)];
         const int number = pick(random, form.low, form.high);
         DemoItem item;
         item.id = id;
@@ -69,7 +69,7 @@ std::vector<DemoItem> planDemoItems(int count, std::uint32_t seed) {
         }
         item.description = std::string(form.topic);
         item.spoken = std::string(form.before) + reading + std::string(form.after);
-        item.wordsPerMinute = pick(random, slowestWordsPerMinute, fastestWordsPerMinute);
+        item.wordsPerMinute = pick(random, SlowestWordsPerMinute, FastestWordsPerMinute);
         item.pitch = pick(random, 35, 65);
         items.push_back(std::move(item));
     }

@@ -9,7 +9,7 @@ namespace hayakuchi {
 // One demo item as planned, before it is spoken: the kana sentence and how to speak it.
 struct DemoItem {
     int id = 0;              // 1-based, also the item's position
-    std::string stem;        // sound file kopa0605/t<stem>.wav
+    std::string stem;        // the recording is recordingPath(stem)
     std::string description; // what the number is, for the table: 部屋番号
     std::string spoken;      // the sentence in kana, the number as its kana reading
     std::string answer;      // the number spoken, in digits

@@ -15,7 +15,7 @@
 namespace hayakuchi {
 namespace {
 
-const QString windowTitle = QStringLiteral("早口音声体験");
+const QString WindowTitle = QStringLiteral("早口音声体験");
 
 QString progressText(int done, int total) {
     return QStringLiteral("デモ教材を作っています（最初の一回だけです）。\n%1 / %2 項目")
@@ -27,7 +27,7 @@ QString progressText(int done, int total) {
 
 DemoOutcome runWithProgressWindow(int total, const DemoWork& work) {
     QProgressDialog window;
-    window.setWindowTitle(windowTitle);
+    window.setWindowTitle(WindowTitle);
     window.setLabelText(progressText(0, total));
     window.setCancelButtonText(QStringLiteral("キャンセル"));
     window.setRange(0, total);
@@ -79,7 +79,7 @@ DemoOutcome runWithProgressWindow(int total, const DemoWork& work) {
 
     if (outcome == DemoOutcome::Failed) {
         std::fprintf(stderr, "hayakuchi-make-demo: %s\n", failure.toStdString().c_str());
-        QMessageBox::critical(nullptr, windowTitle,
+        QMessageBox::critical(nullptr, WindowTitle,
                               QStringLiteral("デモ教材を作れませんでした。\n\n") + failure);
     } else if (outcome == DemoOutcome::Cancelled) {
         std::fprintf(stderr, "hayakuchi-make-demo: %s\n", DemoCancelled().what());

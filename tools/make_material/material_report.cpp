@@ -55,23 +55,23 @@ std::string problemLine(const std::string& sheetName, const SheetProblem& proble
 }
 
 std::vector<std::string> itemTableLines(std::span<const MadeItem> items) {
-    constexpr std::size_t ColumnCount = 7;
-    const std::array<std::string, ColumnCount> heading = {"line",     "answer", "reading", "morae",
+    constexpr std::size_t columnCount = 7;
+    const std::array<std::string, columnCount> heading = {"line",     "answer", "reading", "morae",
                                                           "spoken s", "rate",   "level"};
-    const std::array<bool, ColumnCount> rightAligned = {true, false, false, true, true, true, true};
-    std::vector<std::array<std::string, ColumnCount>> rows = {heading};
+    const std::array<bool, columnCount> rightAligned = {true, false, false, true, true, true, true};
+    std::vector<std::array<std::string, columnCount>> rows = {heading};
     for (const MadeItem& item : items)
         rows.push_back({std::to_string(item.line), item.answer, item.reading,
                         std::to_string(item.morae), fixed(item.spokenSeconds, 2), item.rate,
                         std::to_string(item.level)});
-    std::array<std::size_t, ColumnCount> widths{};
+    std::array<std::size_t, columnCount> widths{};
     for (const auto& row : rows)
-        for (std::size_t c = 0; c < ColumnCount; ++c)
+        for (std::size_t c = 0; c < columnCount; ++c)
             widths[c] = std::max(widths[c], displayWidth(row[c]));
     std::vector<std::string> lines;
     for (const auto& row : rows) {
         std::string line;
-        for (std::size_t c = 0; c < ColumnCount; ++c)
+        for (std::size_t c = 0; c < columnCount; ++c)
             line += (c == 0 ? "" : "  ") + padded(row[c], widths[c], rightAligned[c]);
         lines.push_back(line.substr(0, line.find_last_not_of(' ') + 1));
     }

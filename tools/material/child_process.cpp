@@ -1,5 +1,7 @@
 #include "tools/material/child_process.h"
 
+#include "core/file_descriptor.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -14,24 +16,6 @@ extern char** environ;
 
 namespace hayakuchi {
 namespace {
-
-// Closes a file descriptor when it goes out of scope.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() { reset(); }
-    int get() const { return fd_; }
-    void reset(int fd = -1) {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = fd;
-    }
-
-private:
-    int fd_;
-};
 
 class SpawnFileActions {
 public:

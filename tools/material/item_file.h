@@ -11,7 +11,7 @@ namespace hayakuchi {
 // One line of the item file as the material makers write it. Texts are UTF-8.
 struct ItemLine {
     int id = 0;              // the item's number, shown in the table
-    std::string stem;        // the recording is kopa0605/t<stem>.wav
+    std::string stem;        // the recording is recordingPath(stem)
     std::string description; // shown in the table
     std::string answer;      // the number spoken
     int level = 0;           // 1..5 stars

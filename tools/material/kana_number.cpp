@@ -7,7 +7,7 @@
 namespace hayakuchi {
 namespace {
 
-constexpr std::array<std::string_view, 10> digitNames = {"ぜろ", "いち", "に",   "さん", "よん",
+constexpr std::array<std::string_view, 10> DigitNames = {"ぜろ", "いち", "に",   "さん", "よん",
                                                          "ご",   "ろく", "なな", "はち", "きゅう"};
 
 // The reading of d × unit for d from 1 to 9, where 1 × unit is the unit alone.
@@ -21,7 +21,7 @@ std::string placeReading(int d, std::string_view unit, std::string_view three, s
         return std::string(six);
     if (d == 8 && !eight.empty())
         return std::string(eight);
-    return std::string(digitNames[d]) + std::string(unit);
+    return std::string(DigitNames[d]) + std::string(unit);
 }
 
 } // namespace
@@ -37,7 +37,7 @@ std::string countingReading(int number) {
     if (int d = number / 10 % 10; d != 0)
         reading += placeReading(d, "じゅう", "", "", "");
     if (int d = number % 10; d != 0)
-        reading += digitNames[d];
+        reading += DigitNames[d];
     return reading;
 }
 
@@ -46,7 +46,7 @@ std::string digitReading(std::string_view digits) {
     for (char c : digits) {
         if (c < '0' || c > '9')
             throw std::invalid_argument("not a digit string: " + std::string(digits));
-        reading += digitNames[c - '0'];
+        reading += DigitNames[c - '0'];
     }
     return reading;
 }

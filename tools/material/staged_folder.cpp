@@ -1,5 +1,7 @@
 #include "tools/material/staged_folder.h"
 
+#include "core/file_descriptor.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -28,10 +30,9 @@ void removeLeftovers(const fs::path& target) {
 }
 
 void syncFolder(const fs::path& folder) {
-    if (const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
-        ::syncfs(fd);
-        ::close(fd);
-    }
+    const FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.isOpen())
+        ::syncfs(fd.get());
 }
 
 } // namespace
@@ -40,25 +41,21 @@ FolderLock::FolderLock(const fs::path& target) : file_(sibling(target, ".lock"))
     // The file is removed when the lock is let go; a run that waited for it then holds a lock
     // on a removed file and tries again on the file now there.
     for (;;) {
-        fd_ = ::open(file_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        if (fd_ < 0 || ::flock(fd_, LOCK_EX) != 0) {
+        fd_.reset(::open(file_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+        if (!fd_.isOpen() || ::flock(fd_.get(), LOCK_EX) != 0) {
             const int error = errno;
-            if (fd_ >= 0)
-                ::close(fd_);
             throw std::runtime_error("cannot lock " + file_.string() + ": " + std::strerror(error));
         }
         struct stat locked {};
         struct stat named {};
-        if (::fstat(fd_, &locked) == 0 && ::stat(file_.c_str(), &named) == 0 &&
+        if (::fstat(fd_.get(), &locked) == 0 && ::stat(file_.c_str(), &named) == 0 &&
             locked.st_ino == named.st_ino && locked.st_dev == named.st_dev)
             return;
-        ::close(fd_);
     }
 }
 
 FolderLock::~FolderLock() {
-    ::unlink(file_.c_str());
-    ::close(fd_);
+    ::unlink(file_.c_str()); // before the lock goes with the descriptor
 }
 
 StagedFolder::StagedFolder(const fs::path& target) : target_(target) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/file_descriptor.h"
+
 #include <filesystem>
 
 namespace hayakuchi {
@@ -15,7 +17,7 @@ public:
 
 private:
     std::filesystem::path file_;
-    int fd_ = -1;
+    FileDescriptor fd_;
 };
 
 // A hidden sibling of the folder being made, where it is built; removed again unless it was
