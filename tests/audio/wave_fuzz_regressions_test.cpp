@@ -8,12 +8,9 @@ namespace {
 // Every recording the fuzzer starts from or once found a fault with is decoded and converted
 // again here, in the ordinary build.
 TEST(WaveFuzzRegressions, InputsRunCleanly) {
-    const std::filesystem::path fuzzFolder =
-        std::filesystem::path(HAYAKUCHI_SOURCE_DIR) / "tests/fuzz";
-    int replayed = 0;
-    for (const char* kept : {"seeds", "regressions"})
-        replayed += hayakuchi::replayFuzzRegressions(fuzzFolder / kept / "fuzz_wave_recording",
-                                                     hayakuchi::exerciseWaveRecording);
+    const int replayed =
+        hayakuchi::replayKeptFuzzInputs(std::filesystem::path(HAYAKUCHI_SOURCE_DIR) / "tests/fuzz",
+                                        "fuzz_wave_recording", hayakuchi::exerciseWaveRecording);
     EXPECT_GT(replayed, 0);
     RecordProperty("replayed", replayed);
 }
