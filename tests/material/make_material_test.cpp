@@ -8,12 +8,11 @@
 #include "tools/material/child_process.h"
 #include "tools/material/recording.h"
 #include "tools/material/speech_level.h"
+#include "tools/material/whole_file.h"
 
 #include <cmath>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -22,18 +21,6 @@ namespace {
 
 constexpr const char* MakeMaterialProgram = HAYAKUCHI_MAKE_MATERIAL_PROGRAM;
 constexpr const char* CheckProgram = HAYAKUCHI_CHECK_PROGRAM;
-
-std::string readFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-void writeFile(const fs::path& file, std::string_view bytes) {
-    std::ofstream(file, std::ios::binary)
-        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 void runOrFail(const std::vector<std::string>& argv) {
     const ProgramResult result = runProgram(argv);
@@ -44,7 +31,7 @@ void runOrFail(const std::vector<std::string>& argv) {
 std::map<std::string, std::string> snapshot(const fs::path& folder) {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(folder))
-        files[entry.path().string()] = entry.is_regular_file() ? readFile(entry.path()) : "/";
+        files[entry.path().string()] = entry.is_regular_file() ? readWholeFile(entry.path()) : "/";
     return files;
 }
 
@@ -79,7 +66,7 @@ protected:
 
     ProgramResult make(const std::string& sheet, std::vector<std::string> options = {},
                        const std::string& folder = "out") {
-        writeFile(path("sheet.csv"), sheet);
+        writeWholeFile(path("sheet.csv"), sheet);
         std::vector<std::string> argv = {MakeMaterialProgram};
         argv.insert(argv.end(), options.begin(), options.end());
         argv.push_back(path("sheet.csv").string());
@@ -134,7 +121,7 @@ TEST_F(MakeMaterial, RatesAreMoraeOverTheTrimmedLengthInEveryFormatAndTheDrillRe
     EXPECT_TRUE(hiddenLeftovers().empty());
 
     const fs::path folder = path("out");
-    const std::string content = readFile(folder / ItemListFileName);
+    const std::string content = readWholeFile(folder / ItemListFileName);
     std::size_t lineEnds = 0;
     for (std::size_t at = content.find('\n'); at != std::string::npos;
          at = content.find('\n', at + 1), ++lineEnds)
@@ -175,7 +162,7 @@ TEST_F(MakeMaterial, RatesAreMoraeOverTheTrimmedLengthInEveryFormatAndTheDrillRe
         // The sound file is 16-bit PCM at the recording's own rate and channels, all of it.
         const Recording original = decodeRecording(path(item.recording));
         const Recording made =
-            recordingFromWave(readFile(folder / recordingPath(table.cell(1, i))));
+            recordingFromWave(readWholeFile(folder / recordingPath(table.cell(1, i))));
         EXPECT_EQ(made.sampleRate, original.sampleRate);
         EXPECT_EQ(made.channels, original.channels);
         EXPECT_EQ(made.samples.size(), original.samples.size());
@@ -185,7 +172,7 @@ TEST_F(MakeMaterial, RatesAreMoraeOverTheTrimmedLengthInEveryFormatAndTheDrillRe
 TEST_F(MakeMaterial, EveryBadInputIsReportedWithLineAndColumnAndNothingIsWritten) {
     speak("good.wav", "はい", 175);
     runOrFail({"sox", "-n", "-r", "22050", path("silent.wav").string(), "trim", "0", "1"});
-    writeFile(path("junk.wav"), "not a recording\n");
+    writeWholeFile(path("junk.wav"), "not a recording\n");
     std::string tooMany = "recording,answer,reading\n";
     for (int i = 0; i < 401; ++i)
         tooMany += "missing.wav,1,はい\n";
@@ -265,8 +252,8 @@ TEST_F(MakeMaterial, AnExistingFolderIsReplacedOnlyWithForceAndOnlyWhenTheNewOne
     const std::string goodSheet = "recording,answer,reading\ngood.wav,12,はい\n";
     const std::string badSheet = "recording,answer,reading\nmissing.wav,12,はい\n";
     fs::create_directories(path("out") / SoundFolderName);
-    writeFile(path("out") / ItemListFileName, "the teacher's own\r\n");
-    writeFile(path("out/notes.txt"), "keep me");
+    writeWholeFile(path("out") / ItemListFileName, "the teacher's own\r\n");
+    writeWholeFile(path("out/notes.txt"), "keep me");
     const auto before = snapshot(path("out"));
 
     const ProgramResult refused = make(goodSheet);
@@ -298,7 +285,7 @@ TEST_F(MakeMaterial, StoppedWhileWorkingLeavesNothing) {
     std::string sheet = "recording,answer,reading\n";
     for (int i = 0; i < 200; ++i)
         sheet += "good.wav,1,はい\n";
-    writeFile(path("sheet.csv"), sheet);
+    writeWholeFile(path("sheet.csv"), sheet);
     // Stopped as soon as the folder is being made beside its place.
     const ProgramResult run =
         runProgram({"bash", "-c",
