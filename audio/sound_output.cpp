@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -78,6 +79,10 @@ struct SoundOutput::Impl {
         std::optional<PlaybackDevice> device;
         auto retryDelay = FirstRetry;
         auto nextAttempt = Clock::now();
+        // The last request, and what the device had taken when it came: a device lost before it
+        // took any of it (a server that went away unnoticed) never played it.
+        std::optional<std::string> last;
+        std::uint64_t pulledBeforeLast = 0;
         for (;;) {
             const bool running = device && device->running();
             std::optional<std::string> path;
@@ -95,6 +100,12 @@ struct SoundOutput::Impl {
                 if (!path && Clock::now() < nextAttempt) {
                     continue;
                 }
+                // Played on the next device instead, if that one opens; never kept longer, so
+                // that a sound does not come back long after its press.
+                if (!path && device && last && device->pulledBytes() == pulledBeforeLast) {
+                    path = std::move(last);
+                }
+                last.reset();
                 device.reset();
                 device.emplace();
                 retryDelay =
@@ -102,7 +113,11 @@ struct SoundOutput::Impl {
                 nextAttempt = Clock::now() + retryDelay;
             }
             if (path && device->running()) {
+                pulledBeforeLast = device->pulledBytes();
+                last = path;
                 play(*device, *path);
+            } else if (device->running()) {
+                device->keepPulling();
             }
         }
     }

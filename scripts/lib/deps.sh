@@ -9,10 +9,14 @@ hk_packages_build=(
     fonts-ipafont-gothic
     imagemagick
 )
+# PipeWire as desktops run it, beside PulseAudio: the sound server tests run under both. Never
+# pipewire-alsa or pipewire-audio-client-libraries here: installing either removes pulseaudio.
+hk_packages_pipewire=(pipewire pipewire-bin wireplumber pipewire-pulse dbus-daemon)
 hk_packages_test=(
     googletest libgtest-dev
     clang libclang-rt-14-dev clang-tidy
     pulseaudio pulseaudio-utils
+    "${hk_packages_pipewire[@]}"
     xvfb xdotool x11-utils libx11-dev imagemagick
     sox espeak-ng desktop-file-utils man-db
     libsox-fmt-all unidic-mecab
@@ -25,7 +29,7 @@ hk_packages_demo=(sox espeak-ng pulseaudio-utils)
 # MeCab's UniDic dictionary reads their texts.
 hk_packages_material=(sox libsox-fmt-all unidic-mecab)
 # The private X and sound servers the benchmarks start (scripts/lib/services.sh).
-hk_packages_servers=(xvfb x11-utils pulseaudio pulseaudio-utils)
+hk_packages_servers=(xvfb x11-utils pulseaudio pulseaudio-utils "${hk_packages_pipewire[@]}")
 
 hk_install_packages() {
     local missing=() pkg
