@@ -139,12 +139,16 @@ PrivateSink::~PrivateSink() {
 PrivateSoundServer::PrivateSoundServer(const std::filesystem::path& folder, SoundServerKind kind)
     : folder_(folder), kind_(kind) {
     // Its own session bus, as the shared server has: a PulseAudio refuses to start where another
-    // holds its name on the bus, and WirePlumber needs one.
+    // holds its name on the bus, WirePlumber needs one, and without one the D-Bus library that
+    // SDL and Qt load starts one by forking from a process that already runs threads, which hung
+    // now and then.
     const auto bus = folder_ / "bus";
     sessionBus_ = std::make_unique<ChildProcess>(
         std::vector<std::string>{"dbus-daemon", "--session", "--nofork", "--nopidfile",
                                  "--address=unix:path=" + bus.string()},
         false, (folder_ / "dbus.log").string());
+    eventually([&] { return std::filesystem::exists(bus); });
+    setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + bus.string()).c_str(), 1);
     const auto runtime = folder_ / "runtime";
     std::filesystem::create_directories(runtime);
     std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
@@ -174,7 +178,7 @@ PrivateSoundServer::~PrivateSoundServer() {
 
 bool PrivateSoundServer::start() {
     stop();
-    if (!eventually([&] { return std::filesystem::exists(folder_ / "bus"); })) {
+    if (!std::filesystem::exists(folder_ / "bus")) {
         return false;
     }
     return kind_ == SoundServerKind::PulseAudio ? startPulseAudio() : startPipeWire();
@@ -206,12 +210,9 @@ bool PrivateSoundServer::startPipeWire() {
 }
 
 void PrivateSoundServer::launch(const std::string& program, std::vector<std::string> arguments) {
-    // On its own bus, with its settings and WirePlumber's state (default sink, volumes) kept in
-    // the folder.
-    std::vector<std::string> argv = {
-        "env", "DBUS_SESSION_BUS_ADDRESS=unix:path=" + (folder_ / "bus").string(),
-        "XDG_STATE_HOME=" + (folder_ / "state").string(),
-        "XDG_CONFIG_HOME=" + (folder_ / "config").string(), program};
+    // With its settings and WirePlumber's state (default sink, volumes) kept in the folder.
+    std::vector<std::string> argv = {"env", "XDG_STATE_HOME=" + (folder_ / "state").string(),
+                                     "XDG_CONFIG_HOME=" + (folder_ / "config").string(), program};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     daemons_.push_back(std::make_unique<ChildProcess>(std::move(argv), false,
                                                       (folder_ / (program + ".log")).string()));

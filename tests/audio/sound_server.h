@@ -52,9 +52,9 @@ private:
 };
 
 // A sound server of the test's own in one arrangement, started as scripts/lib/services.sh starts
-// the shared one, on a session bus of its own, with a null sink `hayakuchi_sink` as its default
-// output. The process's XDG_RUNTIME_DIR points at it from construction on, so create it before
-// anything opens a device.
+// the shared one, in a session of its own (runtime folder, session bus), with a null sink
+// `hayakuchi_sink` as its default output. The process's XDG_RUNTIME_DIR and session bus are its
+// own from construction on, so create it before anything opens a device.
 class PrivateSoundServer {
 public:
     explicit PrivateSoundServer(const std::filesystem::path& folder,
