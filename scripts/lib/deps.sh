@@ -17,7 +17,7 @@ hk_packages_test=(
     clang libclang-rt-14-dev clang-tidy
     pulseaudio pulseaudio-utils
     "${hk_packages_pipewire[@]}"
-    xvfb xdotool x11-utils libx11-dev imagemagick
+    xvfb xdotool x11-utils libx11-dev libxtst-dev imagemagick
     sox espeak-ng desktop-file-utils man-db
     libsox-fmt-all unidic-mecab
     dbus-daemon at-spi2-core gir1.2-atspi-2.0 python3-gi
