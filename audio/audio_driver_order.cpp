@@ -6,10 +6,15 @@
 
 namespace hayakuchi {
 
+namespace {
+
+constexpr std::array<std::string_view, 2> OnlyWhenNamed = {"dummy", "disk"};
+constexpr std::string_view PipeWire = "pipewire";
+constexpr std::string_view PulseAudio = "pulseaudio";
+
+} // namespace
+
 std::string preferredAudioDrivers(std::span<const std::string_view> builtIn) {
-    constexpr std::array<std::string_view, 2> OnlyWhenNamed = {"dummy", "disk"};
-    constexpr std::string_view PipeWire = "pipewire";
-    constexpr std::string_view PulseAudio = "pulseaudio";
     std::vector<std::string_view> order;
     for (const std::string_view driver : builtIn) {
         if (driver == PipeWire ||

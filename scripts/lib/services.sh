@@ -7,34 +7,34 @@
 #   pipewire         PipeWire with WirePlumber alone: no PulseAudio service, no ALSA plugin
 # Whichever runs, the environment says so to the tests' helpers (tests/audio/sound_server.h):
 # HAYAKUCHI_TEST_SERVER names the arrangement, HAYAKUCHI_TEST_SINK the null sink that is the
-# default output, and XDG_RUNTIME_DIR is where clients find the server.
+# default output, and XDG_RUNTIME_DIR and DBUS_SESSION_BUS_ADDRESS are the session's, in which
+# clients find the server.
 
 hk_sound_arrangements=(pulseaudio pipewire-pulse pipewire)
 
 hk_service_pids=()
 hk_sound_pids=()
 
-hk_stop_sound_server() {
+# Ends the processes PID..., and waits for them.
+hk_end_processes() {
     local pid
-    for pid in "${hk_sound_pids[@]}"; do
+    for pid in "$@"; do
         kill "$pid" 2>/dev/null || true
     done
-    for pid in "${hk_sound_pids[@]}"; do
+    for pid in "$@"; do
         wait "$pid" 2>/dev/null || true
     done
+}
+
+hk_stop_sound_server() {
+    hk_end_processes "${hk_sound_pids[@]}"
     hk_sound_pids=()
     unset HAYAKUCHI_TEST_SERVER HAYAKUCHI_TEST_SINK DBUS_SESSION_BUS_ADDRESS
 }
 
 hk_stop_services() {
     hk_stop_sound_server
-    local pid
-    for pid in "${hk_service_pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    for pid in "${hk_service_pids[@]}"; do
-        wait "$pid" 2>/dev/null || true
-    done
+    hk_end_processes "${hk_service_pids[@]}"
     hk_service_pids=()
 }
 
