@@ -1,7 +1,7 @@
 #include "audio/sound_output.h"
 
-#include "audio/device_format_conversion.h"
 #include "audio/playback_device.h"
+#include "audio/slowed_conversion.h"
 #include "audio/wave_recording.h"
 
 #include <SDL_thread.h>
@@ -33,6 +33,12 @@ constexpr auto HealthCheck = std::chrono::milliseconds(500);
 constexpr std::chrono::milliseconds FirstRetry(500);
 constexpr std::chrono::milliseconds LongestRetry(16000);
 
+// One press: which recording, at which speed.
+struct Request {
+    std::string path;
+    double speed;
+};
+
 } // namespace
 
 // Everything SDL is done on one background thread: opening the device takes well over a second
@@ -41,7 +47,7 @@ struct SoundOutput::Impl {
     std::mutex mutex;
     std::condition_variable wake;
     bool stopping = false;
-    std::optional<std::string> request;
+    std::optional<Request> request;
     std::thread worker;
 
     Impl()
@@ -60,10 +66,10 @@ struct SoundOutput::Impl {
         worker.join();
     }
 
-    void post(std::string path) {
+    void post(Request wanted) {
         {
             std::lock_guard lock(mutex);
-            request = std::move(path);
+            request = std::move(wanted);
         }
         wake.notify_one();
     }
@@ -80,7 +86,7 @@ struct SoundOutput::Impl {
         auto nextAttempt = Clock::now();
         for (;;) {
             const bool running = device && device->running();
-            std::optional<std::string> path;
+            std::optional<Request> wanted;
             {
                 std::unique_lock lock(mutex);
                 wake.wait_until(lock, running ? Clock::now() + HealthCheck : nextAttempt,
@@ -88,11 +94,11 @@ struct SoundOutput::Impl {
                 if (stopping) {
                     return;
                 }
-                path.swap(request);
+                wanted.swap(request);
             }
             if (!device || !device->running()) {
                 // A request tries at once; otherwise wait out the growing delay.
-                if (!path && Clock::now() < nextAttempt) {
+                if (!wanted && Clock::now() < nextAttempt) {
                     continue;
                 }
                 device.reset();
@@ -101,21 +107,21 @@ struct SoundOutput::Impl {
                     device->running() ? FirstRetry : std::min(2 * retryDelay, LongestRetry);
                 nextAttempt = Clock::now() + retryDelay;
             }
-            if (path && device->running()) {
-                play(*device, *path);
+            if (wanted && device->running()) {
+                play(*device, *wanted);
             }
         }
     }
 
-    void play(PlaybackDevice& device, const std::string& path) {
+    void play(PlaybackDevice& device, const Request& wanted) {
         device.clear();
         // A newer request gives up a load still under way (a file of gigabytes takes seconds).
         const auto newerRequest = [this] { return waitForRequest(std::chrono::seconds(0)); };
-        const auto recording = WaveRecording::load(path, newerRequest);
+        const auto recording = WaveRecording::load(wanted.path, newerRequest);
         if (!recording || newerRequest()) {
             return;
         }
-        DeviceFormatConversion conversion(*recording, device.format());
+        SlowedConversion conversion(*recording, device.format(), wanted.speed);
         for (auto piece = conversion.next(FirstPieceSeconds); !piece.empty();
              piece = conversion.next(LaterPieceSeconds)) {
             device.queue(piece);
@@ -137,8 +143,8 @@ SoundOutput::SoundOutput() : impl_(std::make_unique<Impl>()) {}
 
 SoundOutput::~SoundOutput() = default;
 
-void SoundOutput::play(std::string_view path) {
-    impl_->post(std::string(path));
+void SoundOutput::play(std::string_view path, double speed) {
+    impl_->post({std::string(path), speed});
 }
 
 } // namespace hayakuchi

@@ -46,6 +46,11 @@ TEST(SoundServerFaults, WithoutAnySoundServerEverythingIsAHarmlessNoOp) {
             EXPECT_LT(secondsSince(asked), 0.5) << "a request to play " << path;
             std::this_thread::sleep_for(150ms);
         }
+        // Slower, the same.
+        const auto asked = Clock::now();
+        output->play(tone, 0.6);
+        EXPECT_LT(secondsSince(asked), 0.5) << "a slowed request";
+        std::this_thread::sleep_for(150ms);
         const auto ending = Clock::now();
         output.reset();
         EXPECT_LT(secondsSince(ending), 2.0) << "letting go of the sound output";
@@ -85,6 +90,14 @@ TEST(SoundServerFaults, ARequestAfterTheServerCameBackIsHeard) {
     output.play(tone);
     // A device opened afresh on a null sink is first pulled about two seconds later.
     EXPECT_TRUE(capture.waitHeard(from, 6s)) << "the first request after the return is lost";
+
+    // A slowed request after the return plays whole, 1/0.6 as long.
+    ASSERT_TRUE(capture.waitEnded(from, 200ms, 5s));
+    const auto slowedFrom = capture.sampleCount();
+    output.play(tone, 0.6);
+    const auto heard = capture.waitEnded(slowedFrom, 200ms, 5s);
+    ASSERT_TRUE(heard) << "a slowed request after the return is lost";
+    EXPECT_NEAR(MonitorCapture::seconds(heard->length()), 0.5 / 0.6, 0.1);
 }
 
 } // namespace
