@@ -15,6 +15,16 @@ constexpr QPoint MarkPlace(245, 352);
 constexpr QRect ScoreLinePlace(32, 390, 513, 22);
 constexpr int AddedHeight = 48;
 
+// A label's accessible name says what it is (成績), so assistive technology, which reads a label
+// by its name, finds what it shows in the description.
+void showLabelText(QLabel& label, const QString& text) {
+    if (auto* sizing = qobject_cast<SelfSizingLabel*>(&label))
+        sizing->showText(text);
+    else
+        label.setText(text);
+    label.setAccessibleDescription(text);
+}
+
 QFont formFont(int pixels, bool bold) {
     QFont font(QStringLiteral("ＭＳ ゴシック"));
     font.setPixelSize(pixels);
@@ -36,7 +46,7 @@ DictationPanel::DictationPanel(QMainWindow& window, QWidget& lastInTabOrder)
     markLabel_->setAccessibleName(QStringLiteral("判定"));
     markLabel_->move(MarkPlace);
     markLabel_->setFont(formFont(27, true));
-    markLabel_->showText({});
+    showLabelText(*markLabel_, {});
     scoreLine_->setObjectName(QStringLiteral("scoreLine"));
     scoreLine_->setAccessibleName(QStringLiteral("成績"));
     scoreLine_->setTextFormat(Qt::PlainText);
@@ -61,12 +71,12 @@ bool DictationPanel::holds(const QWidget* widget) const {
 
 void DictationPanel::startItem() {
     answerEntry_->clear();
-    markLabel_->showText({});
+    showLabelText(*markLabel_, {});
     answerEntry_->setFocus(Qt::OtherFocusReason);
 }
 
 void DictationPanel::showMark(bool right) {
-    markLabel_->showText(right ? QStringLiteral("○") : QStringLiteral("×"));
+    showLabelText(*markLabel_, right ? QStringLiteral("○") : QStringLiteral("×"));
 }
 
 void DictationPanel::showScore(const std::vector<std::string>& parts) {
@@ -78,7 +88,7 @@ void DictationPanel::showScore(const std::vector<std::string>& parts) {
             break;
         text = next;
     }
-    scoreLine_->setText(text);
+    showLabelText(*scoreLine_, text);
 }
 
 } // namespace hayakuchi
