@@ -1,5 +1,5 @@
 // Sound output figures: request → first audible sample at the sound server for the 1st and the
-// 10th request, against a device opened at the request on an idle server; the caller's cost of
+// 10th request, at full speed and slowed as the practice keys ask, against a device opened at the request on an idle server; the caller's cost of
 // play(); and the decode of a 10 s 44.1 kHz stereo recording into the device format, against
 // reading its bytes.
 //
@@ -63,17 +63,17 @@ struct RequestFigures {
     std::vector<double> playCallUs;
 };
 
-// Ten requests to one SoundOutput, the first `settle` after its creation, as the window makes
-// its first request some time after start-up.
+// Ten requests to one SoundOutput at `speed`, the first `settle` after its creation, as the
+// window makes its first request some time after start-up.
 RequestFigures keptRunning(MonitorCapture& capture, const std::string& tone,
-                           Clock::duration settle) {
+                           Clock::duration settle, double speed = 1.0) {
     RequestFigures figures;
     SoundOutput output;
     std::this_thread::sleep_for(settle);
     for (int i = 0; i < 10; ++i) {
         figures.latencies.push_back(latency(capture, [&] {
             const auto start = Clock::now();
-            output.play(tone);
+            output.play(tone, speed);
             figures.playCallUs.push_back(ms(Clock::now() - start) * 1000);
         }));
         std::this_thread::sleep_for(std::chrono::milliseconds(150 + 40 * (i % 4)));
@@ -216,6 +216,21 @@ int main() {
                 tenth.atServer, tenth.reachedParec, tenth.reachedParec / base.reachedParec);
     std::printf("    all ten reached parec: median %.1f, max %.1f\n", median(all),
                 *std::max_element(all.begin(), all.end()));
+    // The practice keys' slower plays, stretched as they stream, beside the normal ones.
+    for (const double speed : {0.75, 0.6}) {
+        const auto slowed = keptRunning(capture, tone, settle, speed);
+        std::vector<double> reached;
+        for (const auto& l : slowed.latencies) {
+            reached.push_back(l.reachedParec);
+        }
+        std::printf("    slowed to %.2fx: 1st at the server %6.1f, 10th at the server %6.1f   "
+                    "reached parec %6.1f   (%.4fx the normal 10th); all ten reached parec: "
+                    "median %.1f, max %.1f\n",
+                    speed, slowed.latencies.front().atServer, slowed.latencies.back().atServer,
+                    slowed.latencies.back().reachedParec,
+                    slowed.latencies.back().reachedParec / tenth.reachedParec, median(reached),
+                    *std::max_element(reached.begin(), reached.end()));
+    }
     std::printf("  baseline, device opened at the request on an idle sound server: reached parec "
                 "%.1f\n",
                 base.reachedParec);

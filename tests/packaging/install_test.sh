@@ -65,6 +65,10 @@ if [ "$expect_program" = 1 ]; then
         kill "$pid" 2>/dev/null || fail "the program ended by itself: $(cat "$file")"
         wait "$pid" || true
     }
+    # SDL and the speech stretcher come with the module only, so the start does not load them.
+    needed=$(readelf -d "$prefix/bin/hayakuchi" | grep NEEDED)
+    ! grep -Eq 'SDL|sonic' <<<"$needed" || fail "the program itself links $(grep -E 'SDL|sonic' <<<"$needed")"
+    readelf -d "$module" | grep NEEDED | grep -q sonic || fail "the sound module links no stretcher"
     run_until "$work/loaded" "calling init: $module" LD_DEBUG=files
     grep -q "calling init: $module" "$work/loaded" || fail "the program did not load $module"
     ! grep -q "cannot load" "$work/loaded" || fail "$(grep "cannot load" "$work/loaded")"
