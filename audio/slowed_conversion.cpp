@@ -85,8 +85,8 @@ std::span<const std::uint8_t> SlowedConversion::next(double seconds) {
         } else {
             // Sonic copies what it is given but takes no pointer to const.
             written = sonicWriteShortToStream(
-                stretcher_.get(),
-                reinterpret_cast<short*>(const_cast<std::uint8_t*>(piece.data())), frames);
+                stretcher_.get(), reinterpret_cast<short*>(const_cast<std::uint8_t*>(piece.data())),
+                frames);
         }
         if (written == 0) {
             // Out of memory inside the stretcher: what it holds is all that plays.

@@ -1,7 +1,7 @@
 // Sound output figures: request → first audible sample at the sound server for the 1st and the
-// 10th request, at full speed and slowed as the practice keys ask, against a device opened at the request on an idle server; the caller's cost of
-// play(); and the decode of a 10 s 44.1 kHz stereo recording into the device format, against
-// reading its bytes.
+// 10th request, at full speed and slowed as the practice keys ask, against a device opened at the
+// request on an idle server; the caller's cost of play(); and the decode of a 10 s 44.1 kHz stereo
+// recording into the device format, against reading its bytes.
 //
 // Plays to a null sink of its own on the running PulseAudio server (scripts/lib/services.sh
 // hk_start_pulse), or on a private server it starts when none answers.
@@ -65,8 +65,8 @@ struct RequestFigures {
 
 // Ten requests to one SoundOutput at `speed`, the first `settle` after its creation, as the
 // window makes its first request some time after start-up.
-RequestFigures keptRunning(MonitorCapture& capture, const std::string& tone,
-                           Clock::duration settle, double speed = 1.0) {
+RequestFigures keptRunning(MonitorCapture& capture, const std::string& tone, Clock::duration settle,
+                           double speed = 1.0) {
     RequestFigures figures;
     SoundOutput output;
     std::this_thread::sleep_for(settle);

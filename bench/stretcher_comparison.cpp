@@ -1,8 +1,10 @@
 // Time-stretchers compared on the demo's speech at the two practice speeds: how near the length
 // comes to 1/speed, whether the voice keeps its pitch, the log-spectral distance to the original
 // (LSD: the spectrum of each 46 ms of the slowed speech against the original's at the same
-// point of the text; smeared consonants and phasey vowels raise it), how much input goes in
-// before the first sample comes out, and the processing time per second of speech.
+// point of the text; smeared consonants and phasey vowels raise it), the onsets heard against
+// the original's (1.00: as many; a repeated consonant adds one, a smeared one loses it), how
+// much input goes in before the first sample comes out, and the processing time per second of
+// speech.
 //
 // Usage: bench_stretcher_comparison DEMO_FOLDER [ITEMS [WAV_FOLDER]]
 // With WAV_FOLDER, the slowed items are written there to be listened to.
@@ -10,7 +12,6 @@
 #include "audio/wave_recording.h"
 #include "core/material_layout.h"
 
-#include <rubberband/RubberBandStretcher.h>
 #include <SoundTouch.h>
 #include <algorithm>
 #include <chrono>
@@ -22,6 +23,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <rubberband/RubberBandStretcher.h>
 #include <sonic.h>
 #include <string>
 #include <vector>
@@ -236,15 +238,16 @@ std::vector<double> spectrum(const Samples& samples, std::size_t at, int rate) {
     const int bins = std::min(FrameLength / 2, 8000 * FrameLength / rate);
     std::vector<double> db(static_cast<std::size_t>(bins));
     for (int k = 1; k < bins; ++k)
-        db[static_cast<std::size_t>(k)] = 10 * std::log10(std::norm(a[static_cast<std::size_t>(k)]) + 1e-10);
+        db[static_cast<std::size_t>(k)] =
+            10 * std::log10(std::norm(a[static_cast<std::size_t>(k)]) + 1e-10);
     return db;
 }
 
 // The mean log-spectral distance in dB between the slowed speech and the original at the same
 // point of the text (original time = slowed time × speed, the slowed one shifted by `lag`
 // samples), over frames where the original is not silence.
-double logSpectralDistanceAt(const Samples& original, const Samples& slowed, double speed,
-                             int rate, long lag) {
+double logSpectralDistanceAt(const Samples& original, const Samples& slowed, double speed, int rate,
+                             long lag) {
     double sum = 0;
     int frames = 0;
     for (std::size_t at = 0; at + FrameLength < slowed.size(); at += FrameLength / 4) {
@@ -275,12 +278,37 @@ double logSpectralDistanceAt(const Samples& original, const Samples& slowed, dou
 
 // The same at the lag, within ±60 ms, that suits the stretcher best: a stretcher that delays
 // everything by a few milliseconds is not to be counted worse for it.
-double logSpectralDistance(const Samples& original, const Samples& slowed, double speed,
-                           int rate) {
+double logSpectralDistance(const Samples& original, const Samples& slowed, double speed, int rate) {
     double best = INFINITY;
     for (long lag = -rate * 60 / 1000; lag <= rate * 60 / 1000; lag += rate / 200)
         best = std::min(best, logSpectralDistanceAt(original, slowed, speed, rate, lag));
     return best;
+}
+
+// Onsets (a consonant's burst, a vowel's start): peaks of the spectral flux, the rise of the
+// log spectrum from one 11.6 ms step to the next, above the median by a fixed margin. A
+// stretcher that repeats a piece of a consonant adds onsets; one that smears them loses some.
+int onsets(const Samples& samples, int rate) {
+    const std::size_t hop = FrameLength / 4;
+    std::vector<double> flux;
+    std::vector<double> previous;
+    for (std::size_t at = 0; at + FrameLength < samples.size(); at += hop) {
+        auto now = spectrum(samples, at, rate);
+        double rise = 0;
+        for (std::size_t k = 1; k < now.size() && !previous.empty(); ++k)
+            rise += std::max(0.0, std::max(now[k], -60.0) - std::max(previous[k], -60.0));
+        flux.push_back(rise / static_cast<double>(now.size()));
+        previous = std::move(now);
+    }
+    if (flux.size() < 3)
+        return 0;
+    auto sorted = flux;
+    std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+    const double threshold = sorted[sorted.size() / 2] + 6.0;
+    int count = 0;
+    for (std::size_t i = 1; i + 1 < flux.size(); ++i)
+        count += flux[i] > threshold && flux[i] >= flux[i - 1] && flux[i] > flux[i + 1] ? 1 : 0;
+    return count;
 }
 
 void writeWave(const std::filesystem::path& path, const Samples& samples, int rate) {
@@ -289,8 +317,12 @@ void writeWave(const std::filesystem::path& path, const Samples& samples, int ra
         return static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767));
     });
     const auto bytes = static_cast<std::uint32_t>(pcm.size() * 2);
-    const auto u32 = [](std::ofstream& out, std::uint32_t v) { out.write(reinterpret_cast<char*>(&v), 4); };
-    const auto u16 = [](std::ofstream& out, std::uint16_t v) { out.write(reinterpret_cast<char*>(&v), 2); };
+    const auto u32 = [](std::ofstream& out, std::uint32_t v) {
+        out.write(reinterpret_cast<char*>(&v), 4);
+    };
+    const auto u16 = [](std::ofstream& out, std::uint16_t v) {
+        out.write(reinterpret_cast<char*>(&v), 2);
+    };
     const auto partial = path.string() + ".part";
     {
         std::ofstream out(partial, std::ios::binary);
@@ -313,11 +345,13 @@ void writeWave(const std::filesystem::path& path, const Samples& samples, int ra
 
 struct Figures {
     std::vector<double> lengthError, pitchChange, lsd, firstOutput, processing;
+    int onsetsBefore = 0, onsetsAfter = 0;
 };
 
 double median(std::vector<double> values) {
-    values.erase(std::remove_if(values.begin(), values.end(), [](double v) { return std::isnan(v); }),
-                 values.end());
+    values.erase(
+        std::remove_if(values.begin(), values.end(), [](double v) { return std::isnan(v); }),
+        values.end());
     if (values.empty())
         return NAN;
     std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
@@ -343,11 +377,24 @@ int main(int argc, char** argv) {
     const std::filesystem::path wavFolder = argc > 3 ? argv[3] : "";
 
     const Candidate candidates[] = {
-        {"Sonic", [](int rate, double speed) { return std::make_unique<SonicStretcher>(rate, speed, false); }},
-        {"Sonic, quality 1", [](int rate, double speed) { return std::make_unique<SonicStretcher>(rate, speed, true); }},
-        {"SoundTouch (speech settings)", [](int rate, double speed) { return std::make_unique<SoundTouchStretcher>(rate, speed); }},
-        {"Rubber Band R2 (faster)", [](int rate, double speed) { return std::make_unique<RubberBandStretcher>(rate, speed, false); }},
-        {"Rubber Band R3 (finer)", [](int rate, double speed) { return std::make_unique<RubberBandStretcher>(rate, speed, true); }},
+        {"Sonic",
+         [](int rate, double speed) {
+             return std::make_unique<SonicStretcher>(rate, speed, false);
+         }},
+        {"Sonic, quality 1",
+         [](int rate, double speed) {
+             return std::make_unique<SonicStretcher>(rate, speed, true);
+         }},
+        {"SoundTouch (speech settings)",
+         [](int rate, double speed) { return std::make_unique<SoundTouchStretcher>(rate, speed); }},
+        {"Rubber Band R2 (faster)",
+         [](int rate, double speed) {
+             return std::make_unique<RubberBandStretcher>(rate, speed, false);
+         }},
+        {"Rubber Band R3 (finer)",
+         [](int rate, double speed) {
+             return std::make_unique<RubberBandStretcher>(rate, speed, true);
+         }},
     };
     const double speeds[] = {0.75, 0.6};
 
@@ -356,7 +403,8 @@ int main(int argc, char** argv) {
         char stem[16];
         std::snprintf(stem, sizeof stem, "%04d", item);
         const auto recording = WaveRecording::load((demo / recordingPath(stem)).string());
-        if (!recording || recording->format().format != AUDIO_S16SYS || recording->format().channels != 1)
+        if (!recording || recording->format().format != AUDIO_S16SYS ||
+            recording->format().channels != 1)
             continue;
         const auto bytes = recording->samples();
         Samples samples(bytes.size() / 2);
@@ -378,32 +426,42 @@ int main(int argc, char** argv) {
 
     for (const double speed : speeds) {
         std::printf("\nat %.2fx (medians over the items; worst in brackets)\n", speed);
-        std::printf("  %-30s %14s %14s %9s %12s %12s\n", "stretcher", "length error", "pitch change",
-                    "LSD dB", "first out", "ms per s");
+        std::printf("  %-30s %14s %14s %9s %8s %12s %12s\n", "stretcher", "length error",
+                    "pitch change", "LSD dB", "onsets", "first out", "ms per s");
         for (const auto& candidate : candidates) {
             Figures f;
             int index = 0;
             for (const auto& [samples, rate] : speech) {
                 const auto slowed = stretch(candidate, samples, rate, speed);
                 const double wanted = static_cast<double>(samples.size()) / speed;
-                f.lengthError.push_back(100 * (static_cast<double>(slowed.samples.size()) / wanted - 1));
-                f.pitchChange.push_back(100 * (medianPitch(slowed.samples, rate) / medianPitch(samples, rate) - 1));
+                f.lengthError.push_back(100 *
+                                        (static_cast<double>(slowed.samples.size()) / wanted - 1));
+                f.pitchChange.push_back(
+                    100 * (medianPitch(slowed.samples, rate) / medianPitch(samples, rate) - 1));
                 f.lsd.push_back(logSpectralDistance(samples, slowed.samples, speed, rate));
+                f.onsetsBefore += onsets(samples, rate);
+                f.onsetsAfter += onsets(slowed.samples, rate);
                 f.firstOutput.push_back(slowed.firstOutputAfterMs);
-                f.processing.push_back(slowed.processingMs / (static_cast<double>(samples.size()) / rate));
+                f.processing.push_back(slowed.processingMs /
+                                       (static_cast<double>(samples.size()) / rate));
                 if (!wavFolder.empty() && index < 3) {
                     std::filesystem::create_directories(wavFolder);
                     char name[160];
-                    std::snprintf(name, sizeof name, "t%04d-%.2f-%s.wav", index + 1, speed, candidate.name);
+                    std::snprintf(name, sizeof name, "t%04d-%.2f-%s.wav", index + 1, speed,
+                                  candidate.name);
                     std::string file = name;
-                    std::replace_if(file.begin(), file.end(), [](char c) { return c == ' ' || c == ',' || c == '(' || c == ')'; }, '_');
+                    std::replace_if(
+                        file.begin(), file.end(),
+                        [](char c) { return c == ' ' || c == ',' || c == '(' || c == ')'; }, '_');
                     writeWave(wavFolder / file, slowed.samples, rate);
                 }
                 ++index;
             }
-            std::printf("  %-30s %6.2f%% (%4.1f) %6.2f%% (%4.1f) %9.2f %9.1f ms %9.2f\n", candidate.name,
-                        median(f.lengthError), worst(f.lengthError), median(f.pitchChange),
-                        worst(f.pitchChange), median(f.lsd), median(f.firstOutput), median(f.processing));
+            std::printf("  %-30s %6.2f%% (%4.1f) %6.2f%% (%4.1f) %9.2f %8.2f %9.1f ms %9.2f\n",
+                        candidate.name, median(f.lengthError), worst(f.lengthError),
+                        median(f.pitchChange), worst(f.pitchChange), median(f.lsd),
+                        static_cast<double>(f.onsetsAfter) / std::max(f.onsetsBefore, 1),
+                        median(f.firstOutput), median(f.processing));
         }
     }
     return 0;

@@ -2,12 +2,11 @@
 
 #include "core/cp932.h"
 
+#include <optional>
 #include <unicode/normalizer2.h>
 #include <unicode/rbnf.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
-
-#include <optional>
 
 namespace hayakuchi {
 

@@ -65,8 +65,7 @@ DictationPanel::~DictationPanel() {
 }
 
 bool DictationPanel::holds(const QWidget* widget) const {
-    return widget == answerEntry_.get() || widget == markLabel_.get() ||
-           widget == scoreLine_.get();
+    return widget == answerEntry_.get() || widget == markLabel_.get() || widget == scoreLine_.get();
 }
 
 void DictationPanel::startItem() {

@@ -45,8 +45,7 @@ TEST(Dictation, TheScoreCountsEachItemsFirstCheckInAllAndPerLevel) {
     dictation.check("二百", "200");
     dictation.itemPlayed(7); // any level outside 2 to 5 shows one star
     dictation.check("9", "8");
-    EXPECT_EQ(dictation.scoreParts(),
-              (Parts{"正解 2／4", "★ 1／2", "★★★ 0／1", "★★★★★ 1／1"}));
+    EXPECT_EQ(dictation.scoreParts(), (Parts{"正解 2／4", "★ 1／2", "★★★ 0／1", "★★★★★ 1／1"}));
 
     // Later tries of an item count nothing.
     dictation.check("8", "8");

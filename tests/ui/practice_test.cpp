@@ -26,11 +26,16 @@ struct FakeProgram {
 
     FormServices services() {
         return {
-            .playSound = [this](std::string_view path) { played.push_back({std::string(path), 1.0}); },
+            .playSound =
+                [this](std::string_view path) {
+                    played.push_back({std::string(path), 1.0});
+                },
             .decimalSeparator = [] { return '.'; },
             .reportFailure = [this](std::string_view message) { failures.emplace_back(message); },
-            .playSoundSlowed = [this](std::string_view path,
-                                      double speed) { played.push_back({std::string(path), speed}); },
+            .playSoundSlowed =
+                [this](std::string_view path, double speed) {
+                    played.push_back({std::string(path), speed});
+                },
         };
     }
 };
@@ -107,9 +112,9 @@ void PracticeTest::practiceMenuSitsBesideSetupAndShowsItsKeys() {
         // The menu shows every key, not only the first.
         QCOMPARE(action->text().section(u'\t', 0, 0), name);
         for (const QKeySequence& key : keys)
-            QVERIFY2(action->text().section(u'\t', 1).contains(
-                         key.toString(QKeySequence::NativeText)),
-                     qPrintable(action->text()));
+            QVERIFY2(
+                action->text().section(u'\t', 1).contains(key.toString(QKeySequence::NativeText)),
+                qPrintable(action->text()));
     }
     QCOMPARE(form.dictationAction->text(), QStringLiteral("書き取り"));
     QVERIFY(form.dictationAction->isCheckable());
@@ -118,9 +123,9 @@ void PracticeTest::practiceMenuSitsBesideSetupAndShowsItsKeys() {
     // None of them is a key of the input method.
     for (QAction* action : form.practiceMenu->actions())
         for (const QKeySequence& key : action->shortcuts())
-            for (const QKeySequence& ime : {QKeySequence(Qt::CTRL | Qt::Key_Space),
-                                            QKeySequence(Qt::SHIFT | Qt::Key_Space),
-                                            QKeySequence(Qt::Key_Zenkaku_Hankaku)})
+            for (const QKeySequence& ime :
+                 {QKeySequence(Qt::CTRL | Qt::Key_Space), QKeySequence(Qt::SHIFT | Qt::Key_Space),
+                  QKeySequence(Qt::Key_Zenkaku_Hankaku)})
                 QVERIFY(key != ime);
 }
 
@@ -162,8 +167,7 @@ void PracticeTest::replayAndSlowerPlayTheItemLastPlayedAndChangeNothingElse() {
     program.played.clear();
     QTest::mouseClick(failing.Button1, Qt::LeftButton);
     failing.replayAction->trigger();
-    QCOMPARE(program.played,
-             (Played{{"kopa0605/t0007.wav", 1.0}, {"kopa0605/t0007.wav", 1.0}}));
+    QCOMPARE(program.played, (Played{{"kopa0605/t0007.wav", 1.0}, {"kopa0605/t0007.wav", 1.0}}));
     QCOMPARE(program.failures.size(), 1u);
 }
 
@@ -264,9 +268,9 @@ void PracticeTest::dictationAddsItsControlsAndTakesThemAwayAgain() {
         QCOMPARE(form.centralWidget()->size(), QSize(579, 376));
         // As after hiding the focused grid: the window keeps the focus, Tab starts at Button1.
         QVERIFY(!form.centralWidget()->isAncestorOf(focused()));
-        for (QWidget* next : std::initializer_list<QWidget*>{
-                 form.Button1, form.StringGrid1, form.TrackBar1, form.Edit1, form.Button2,
-                 form.Button1}) {
+        for (QWidget* next :
+             std::initializer_list<QWidget*>{form.Button1, form.StringGrid1, form.TrackBar1,
+                                             form.Edit1, form.Button2, form.Button1}) {
             press(form, Qt::Key_Tab);
             QCOMPARE(focused(), next);
         }
