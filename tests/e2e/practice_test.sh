@@ -28,25 +28,15 @@ main=$(hk_wait_for_window "$main_title")
 
 # Presses the keys and records the sink until the sound has ended; prints its voiced length.
 heard_after() {
-    local raw=$work/heard.raw recorder last= now i steady=0
+    local raw=$work/heard.raw recorder heard
     parec -d "$HAYAKUCHI_TEST_SINK.monitor" --format=s16le --rate=22050 --channels=1 >"$raw" &
     recorder=$!
     sleep 0.3
     hk_key "$main" "$@"
-    for i in $(seq 60); do
-        sleep 0.25
-        now=$(hk_voiced_seconds -t raw -r 22050 -e signed -b 16 -c 1 "$raw")
-        if awk -v n="${now:-0}" 'BEGIN { exit !(n > 0.3) }' && [ "$now" = "$last" ]; then
-            steady=$((steady + 1))
-            [ "$steady" -lt 3 ] || break
-        else
-            steady=0
-        fi
-        last=$now
-    done
+    heard=$(hk_wait_voiced_steady "$raw")
     kill "$recorder"
     wait "$recorder" 2>/dev/null || true
-    echo "${now:-0}"
+    echo "$heard"
 }
 expect_heard() { # seconds, then the keys
     local want=$1 got
@@ -72,14 +62,7 @@ hk_start_program "$work/cp932" "$program"
 main=$(hk_wait_for_window "$main_title")
 texts="/usr/bin/python3 $(dirname "$0")/practice_texts.py"
 # Waits up to 5 s for the window to show exactly this.
-expect_shown() {
-    local want=$1 got= i
-    for i in $(seq 20); do
-        got=$($texts 2>&1) && [ "$got" = "$want" ] && return 0
-        sleep 0.25
-    done
-    hk_fail "the window shows"$'\n'"$got"$'\n'"where it should show"$'\n'"$want"
-}
+expect_shown() { hk_expect_shown "$texts" "$1"; }
 shown() { # answer level entry mark score
     printf 'answer=%s\nlevel=%s\nentry=%s\nmark=%s\nscore=%s' "$@"
 }

@@ -84,14 +84,7 @@ main=$(hk_wait_for_window "$main_title")
 texts="/usr/bin/python3 $(dirname "$0")/window_texts.py"
 descriptions='descriptions=部屋番号|電話番号|本の値段'
 # Waits up to 5 s for the window to show exactly this.
-expect_shown() {
-    local want=$1 got= i
-    for i in $(seq 20); do
-        got=$($texts 2>&1) && [ "$got" = "$want" ] && return 0
-        sleep 0.25
-    done
-    hk_fail "the window shows"$'\n'"$got"$'\n'"where it should show"$'\n'"$want"
-}
+expect_shown() { hk_expect_shown "$texts" "$1"; }
 shown() { # answer level path position
     printf 'answer=%s\nlevel=%s\npath=%s\nposition=%s\n%s' "$@" "$descriptions"
 }

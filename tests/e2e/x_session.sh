@@ -77,27 +77,15 @@ hk_key() {
 # heard is told by its voiced length against each of the first three items' own (they differ by
 # more than the 0.2 s allowed), so a press that played another item fails too.
 hk_press_and_hear_first_item() {
-    local window=$1 material=$2 raw=$3 recorder heard_stat peak heard item n gap last now
-    local steady=0 closest= closest_gap= i
+    local window=$1 material=$2 raw=$3 recorder heard_stat peak heard item n gap
+    local closest= closest_gap=
     [ -n "${HAYAKUCHI_TEST_SINK:-}" ] || hk_fail "no test sound server; scripts/test starts one"
     parec -d "$HAYAKUCHI_TEST_SINK.monitor" --format=s16le --rate=22050 --channels=1 >"$raw" &
     recorder=$!
     # A press made while the sound output still starts is kept and heard once it runs.
     hk_key "$window" Return || { kill "$recorder"; hk_fail "could not press Enter in the window"; }
-    # Recorded until speech has been heard and its voiced length has not grown for a second:
-    # however long the machine takes to start the sound, the whole item is in the recording.
-    last=
-    for i in $(seq 120); do
-        sleep 0.25
-        now=$(hk_voiced_seconds -t raw -r 22050 -e signed -b 16 -c 1 "$raw")
-        if awk -v n="${now:-0}" 'BEGIN { exit !(n > 0.3) }' && [ "$now" = "$last" ]; then
-            steady=$((steady + 1))
-            [ "$steady" -lt 4 ] || break
-        else
-            steady=0
-        fi
-        last=$now
-    done
+    # However long the machine takes to start the sound, the whole item is in the recording.
+    hk_wait_voiced_steady "$raw" >/dev/null
     kill "$recorder"
     wait "$recorder" 2>/dev/null || true
 
@@ -118,6 +106,34 @@ hk_press_and_hear_first_item() {
     [ "$closest" = 1 ] || hk_fail "heard ${heard:-0} s of speech: item $closest, not the first"
     awk -v g="$closest_gap" 'BEGIN { exit !(g < 0.2) }' ||
         hk_fail "heard ${heard:-0} s of speech, the first item has $closest_gap s more or less"
+}
+
+# Waits, for up to 30 s, until the recording RAW (22,050 Hz mono, 16 bits, still being written)
+# holds speech whose voiced length has not grown for a second; prints that length.
+hk_wait_voiced_steady() {
+    local raw=$1 last= now= steady=0 i
+    for i in $(seq 120); do
+        sleep 0.25
+        now=$(hk_voiced_seconds -t raw -r 22050 -e signed -b 16 -c 1 "$raw")
+        if awk -v n="${now:-0}" 'BEGIN { exit !(n > 0.3) }' && [ "$now" = "$last" ]; then
+            steady=$((steady + 1))
+            [ "$steady" -lt 4 ] || break
+        else
+            steady=0
+        fi
+        last=$now
+    done
+    echo "${now:-0}"
+}
+
+# Waits up to 5 s until the command TEXTS (a window_texts.py) prints exactly WANT.
+hk_expect_shown() {
+    local texts=$1 want=$2 got= i
+    for i in $(seq 20); do
+        got=$($texts 2>&1) && [ "$got" = "$want" ] && return 0
+        sleep 0.25
+    done
+    hk_fail "the window shows"$'\n'"$got"$'\n'"where it should show"$'\n'"$want"
 }
 
 # Voiced length of a recording (sox's input arguments), trimmed by sox's silence effect with the
