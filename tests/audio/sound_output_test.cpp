@@ -21,6 +21,8 @@ using namespace std::chrono_literals;
 using testsupport::MonitorCapture;
 using testsupport::Tone;
 constexpr int Rate = MonitorCapture::Rate;
+// The practice keys' slowest speed.
+constexpr double SlowerSpeed = 0.6;
 
 // Plays to a sink of the test's own on the test sound server and records its monitor. Files are
 // made in a scratch folder that is the current directory, so every request uses a relative path
@@ -333,13 +335,13 @@ TEST_F(SoundOutputTest, SlowedSoundsCutAndAreCutLikeAnyOther) {
 // Damaged files asked slower: the stretcher meets what the loader lets through, and plays what
 // they hold intact, slowed, and no more. Run under AddressSanitizer by scripts/test.
 TEST_F(SoundOutputTest, MalformedWavesAskedSlowerPlayWhatTheyHoldSlowed) {
-    constexpr double Speed = 0.6;
+    const double speed = SlowerSpeed;
     for (const auto& wave : testsupport::malformedWaves()) {
         SCOPED_TRACE(wave.name);
-        const auto cut = cutWith(files_.write(wave.name + ".wav", wave.bytes), Speed);
+        const auto cut = cutWith(files_.write(wave.name + ".wav", wave.bytes), speed);
         ASSERT_TRUE(cut);
         EXPECT_LT(cut->first, Uncut);
-        EXPECT_NEAR(cut->rest, wave.audibleSeconds / Speed, 0.04 / Speed);
+        EXPECT_NEAR(cut->rest, wave.audibleSeconds / speed, 0.04 / speed);
     }
 }
 
