@@ -2,7 +2,7 @@
 
 #include "core/item_table.h"
 #include "core/material_layout.h"
-#include "tools/item_file_encoding.h"
+#include "tools/check/item_file_encoding.h"
 #include "tools/make_material/text_reading.h"
 #include "tools/material/item_file.h"
 #include "tools/material/item_jobs.h"
@@ -12,8 +12,8 @@
 #include "tools/material/spoken_length.h"
 #include "tools/material/staged_folder.h"
 #include "tools/material/whole_file.h"
-#include "tools/position_check.h"
-#include "tools/problem_report.h"
+#include "tools/check/position_check.h"
+#include "tools/check/problem_report.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "tools/item_file_encoding.h"
+#include "tools/check/item_file_encoding.h"
 
 #include "core/cp932.h"
 #include "tools/material/utf8_text.h"

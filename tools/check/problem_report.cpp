@@ -1,4 +1,4 @@
-#include "tools/problem_report.h"
+#include "tools/check/problem_report.h"
 
 #include <algorithm>
 #include <iterator>

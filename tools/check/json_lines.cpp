@@ -1,4 +1,4 @@
-#include "tools/json_lines.h"
+#include "tools/check/json_lines.h"
 
 namespace hayakuchi {
 

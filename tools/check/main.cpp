@@ -5,11 +5,11 @@
 #include "core/error_box_text.h"
 #include "core/item_table.h"
 #include "core/version.h"
-#include "tools/check_options.h"
-#include "tools/item_file_encoding.h"
-#include "tools/json_lines.h"
-#include "tools/position_check.h"
-#include "tools/problem_report.h"
+#include "tools/check/check_options.h"
+#include "tools/check/item_file_encoding.h"
+#include "tools/check/json_lines.h"
+#include "tools/check/position_check.h"
+#include "tools/check/problem_report.h"
 
 #include <algorithm>
 #include <clocale>

@@ -1,4 +1,4 @@
-#include "tools/position_check.h"
+#include "tools/check/position_check.h"
 
 #include "core/cp932.h"
 #include "core/drill_error.h"

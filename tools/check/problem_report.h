@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/position_check.h"
+#include "tools/check/position_check.h"
 
 #include <filesystem>
 #include <span>
