@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/audio/child_process.h"
+#include "tests/support/child_process.h"
 #include "tests/audio/tone_analysis.h"
 
 #include <chrono>

@@ -2,7 +2,7 @@
 #include "core/drill_steps.h"
 #include "core/item_table.h"
 #include "tests/fuzz/exercise_item_table.h"
-#include "tests/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 
 #include <fcntl.h>
 #include <filesystem>

@@ -5,7 +5,7 @@
 #include "core/item_table.h"
 #include "core/material_layout.h"
 #include "core/version.h"
-#include "tests/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 #include "tools/make_demo/demo_generator.h"
 #include "tools/make_demo/demo_items.h"
 #include "tools/material/child_process.h"

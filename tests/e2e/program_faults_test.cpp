@@ -5,9 +5,9 @@
 // own.
 
 #include "app/exit_deadline.h"
-#include "tests/audio/child_process.h"
+#include "tests/support/child_process.h"
 #include "tests/audio/monitor_capture.h"
-#include "tests/audio/scratch_files.h"
+#include "tests/audio/tone_files.h"
 #include "tests/audio/sound_server.h"
 #include "tests/audio/tone_analysis.h"
 #include "tests/e2e/drill_session.h"

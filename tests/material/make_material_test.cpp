@@ -4,7 +4,7 @@
 #include "core/item_table.h"
 #include "core/material_layout.h"
 #include "core/version.h"
-#include "tests/audio/scratch_files.h"
+#include "tests/support/scratch_folder.h"
 #include "tools/material/child_process.h"
 #include "tools/material/recording.h"
 #include "tools/material/speech_level.h"

@@ -3,7 +3,7 @@
 #include "core/cp932.h"
 #include "core/material_layout.h"
 #include "core/version.h"
-#include "tests/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 
 #include <cstdlib>
 #include <fcntl.h>

@@ -5,10 +5,10 @@
 
 #include "audio/sound_output.h"
 #include "core/material_layout.h"
-#include "tests/audio/address_sanitizer.h"
+#include "tests/support/address_sanitizer.h"
 #include "tests/audio/malformed_waves.h"
 #include "tests/audio/monitor_capture.h"
-#include "tests/audio/scratch_files.h"
+#include "tests/audio/tone_files.h"
 #include "tests/audio/sound_server.h"
 #include "tests/audio/tone_analysis.h"
 #include "ui/Unit1.h"

@@ -1,4 +1,4 @@
-#include "tests/audio/child_process.h"
+#include "tests/support/child_process.h"
 
 #include "tools/material/child_process.h"
 

@@ -1,6 +1,6 @@
-#include "tests/audio/scratch_files.h"
+#include "tests/audio/tone_files.h"
 
-#include "tests/audio/child_process.h"
+#include "tests/support/child_process.h"
 
 namespace hayakuchi::testsupport {
 
