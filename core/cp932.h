@@ -10,7 +10,7 @@ constexpr bool isLeadByte(unsigned char byte) {
     return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
 
-// Decodes code page 932 bytes (the item file's text) to UTF-8 for the screen; a byte that
+// Decodes code page 932 bytes (the item-list file's text) to UTF-8 for the screen; a byte that
 // does not start a valid character becomes U+FFFD and decoding goes on after it.
 std::string decodeCp932(std::string_view bytes);
 

@@ -41,7 +41,7 @@ private:
     std::vector<Row> rows_;
 };
 
-// Feeds the item file's bytes in chunks of any size and fills an ItemTable exactly as if the
+// Feeds the item-list file's bytes in chunks of any size and fills an ItemTable exactly as if the
 // whole content were split at once; it stops wanting input after the ItemCount-th line.
 class ItemListReader {
 public:

@@ -1,7 +1,7 @@
 #include "ui/Unit1.h"
 
 #include "ui/form_fonts.h"
-#include "ui/utf8_text.h"
+#include "ui/utf8_qstring.h"
 
 namespace hayakuchi {
 

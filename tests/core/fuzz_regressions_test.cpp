@@ -5,7 +5,7 @@
 
 namespace {
 
-// Every item file the fuzzer starts from or once found a fault with is read and drilled again
+// Every item-list file the fuzzer starts from or once found a fault with is read and drilled again
 // here; the seeds alone already hold CR LF lines, quotes and a comma separator.
 TEST(FuzzRegressions, ItemTableInputsRunCleanly) {
     const int replayed =

@@ -87,7 +87,7 @@ double waveSeconds(const fs::path& wave) {
     throw std::runtime_error("no data chunk in " + wave.string());
 }
 
-// The voiced length measured another way than the generator does: sox writes the trimmed
+// The spoken length measured another way than the generator does: sox writes the trimmed
 // sound to a file, and its length is read from that file's header.
 double trimmedSeconds(const fs::path& wave, const fs::path& scratch) {
     const fs::path trimmed = scratch / "trimmed.wav";
@@ -214,7 +214,7 @@ void expectCompleteDemo(const fs::path& demo) {
         EXPECT_TRUE(fs::is_regular_file(demo / recordingPath(table.cell(1, row)))) << "row " << row;
 }
 
-TEST(MakeDemo, WritesSixFieldsWhoseRatesAreMoraeOverTheVoicedLength) {
+TEST(MakeDemo, WritesSixFieldsWhoseRatesAreMoraeOverTheSpokenLength) {
     testsupport::ScratchFolder work;
     const fs::path demo = work.path() / "demo";
     const ProgramResult run = makeDemo(demo);
@@ -249,9 +249,9 @@ TEST(MakeDemo, WritesSixFieldsWhoseRatesAreMoraeOverTheVoicedLength) {
 
         const fs::path wave = demo / recordingPath(stem);
         ASSERT_TRUE(fs::is_regular_file(wave));
-        const double voiced = trimmedSeconds(wave, work.path());
-        EXPECT_GT(voiced, 0.5);
-        EXPECT_LE(voiced, waveSeconds(wave));
+        const double spoken = trimmedSeconds(wave, work.path());
+        EXPECT_GT(spoken, 0.5);
+        EXPECT_LE(spoken, waveSeconds(wave));
 
         // The file holds what the number is; the spoken sentence is the generator's plan.
         const DemoItem planned = planDemoItems(FewItems)[row];
@@ -261,7 +261,7 @@ TEST(MakeDemo, WritesSixFieldsWhoseRatesAreMoraeOverTheVoicedLength) {
         EXPECT_GT(morae, 10);
         const double written = std::stod(std::string(table.cell(5, row)));
         // Written with two decimals; the two length readings may differ by a sample.
-        EXPECT_NEAR(written, morae / voiced, 0.006) << morae << " morae in " << voiced << " s";
+        EXPECT_NEAR(written, morae / spoken, 0.006) << morae << " morae in " << spoken << " s";
         const int level = std::stoi(std::string(table.cell(4, row)));
         const int expectedLevel = written < 7.5    ? 1
                                   : written < 9.5  ? 2
@@ -276,20 +276,20 @@ TEST(MakeDemo, KeepsACompleteFolderAndRebuildsABrokenOne) {
     testsupport::ScratchFolder work;
     const fs::path demo = work.path() / "demo";
     ASSERT_EQ(makeDemo(demo).exitStatus, 0);
-    const fs::path itemFile = demo / ItemListFileName;
-    const auto firstWrite = fs::last_write_time(itemFile);
+    const fs::path itemListFile = demo / ItemListFileName;
+    const auto firstWrite = fs::last_write_time(itemListFile);
 
     const ProgramResult again = makeDemo(demo);
     EXPECT_EQ(again.exitStatus, 0);
     EXPECT_NE(again.output.find("complete"), std::string::npos) << again.output;
-    EXPECT_EQ(fs::last_write_time(itemFile), firstWrite);
+    EXPECT_EQ(fs::last_write_time(itemListFile), firstWrite);
     // Asked for its window, it opens none when nothing is to be made: without any display a
     // window could not even be created.
     const ProgramResult withoutDisplay = runProgram(
         {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM=xcb", MakeDemoProgram,
          "--items", std::to_string(FewItems), "--progress-window", demo.string()});
     EXPECT_EQ(withoutDisplay.exitStatus, 0) << withoutDisplay.output;
-    EXPECT_EQ(fs::last_write_time(itemFile), firstWrite);
+    EXPECT_EQ(fs::last_write_time(itemListFile), firstWrite);
 
     // A lost sound file, a missing marker, or a different item count each mean rebuild.
     const std::vector<std::function<void()>> breakages = {

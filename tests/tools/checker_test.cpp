@@ -243,8 +243,8 @@ TEST_F(Checker, FileThatCannotBeOpenedGivesTheErrorBoxTextAndStatus2) {
         const char* systemMessage;
     };
     const Case cases[] = {
-        {"no item file", [](const fs::path&) {}, "No such file or directory"},
-        {"item file is a folder",
+        {"no item-list file", [](const fs::path&) {}, "No such file or directory"},
+        {"item-list file is a folder",
          [](const fs::path& f) { fs::create_directory(f / "kopa0605t_src.txt"); },
          "Is a directory"},
     };
@@ -318,7 +318,7 @@ TEST_F(Checker, RatesAreReadWithTheLocalesOrTheGivenSeparator) {
     EXPECT_NE(report.out.find("decimal separator \",\""), std::string::npos) << report.out;
 }
 
-TEST_F(Checker, AnItemFileSavedInUtf8IsAProblemWithTheCommandThatConvertsIt) {
+TEST_F(Checker, AnItemListFileSavedInUtf8IsAProblemWithTheCommandThatConvertsIt) {
     const std::string utf8Line = "1,0001,部屋番号,356,3,10.42\r\n";
     const std::string byteOrderMark = "\xEF\xBB\xBF";
     // ﾂｱ (half-width katakana, bytes C2 B1) is also the UTF-8 form of ±: well-formed UTF-8 by
@@ -340,7 +340,7 @@ TEST_F(Checker, AnItemFileSavedInUtf8IsAProblemWithTheCommandThatConvertsIt) {
         SCOPED_TRACE(c.name);
         writeItems(c.bytes);
         const CheckerRun run = check({});
-        const std::size_t at = run.out.find("the item file is saved in UTF-8");
+        const std::size_t at = run.out.find("the item-list file is saved in UTF-8");
         EXPECT_EQ(at != std::string::npos, c.flagged) << run.out;
         if (!c.flagged) {
             EXPECT_EQ(linesOf(run.out).front(), "2–400: '' は整数ではありません.");
@@ -353,7 +353,7 @@ TEST_F(Checker, AnItemFileSavedInUtf8IsAProblemWithTheCommandThatConvertsIt) {
         EXPECT_NE(run.out.find("the file is in UTF-8."), std::string::npos);
         const CheckerRun dump = check({"--dump"});
         EXPECT_EQ(dump.status, 1);
-        EXPECT_NE(dump.err.find("the item file is saved in UTF-8"), std::string::npos);
+        EXPECT_NE(dump.err.find("the item-list file is saved in UTF-8"), std::string::npos);
 
         // The command given converts the file so that the drill reads what was meant.
         const std::string intro = "Convert it with: ";

@@ -6,7 +6,7 @@
 #include "core/item_table.h"
 #include "core/version.h"
 #include "tools/check/check_options.h"
-#include "tools/check/item_file_encoding.h"
+#include "tools/check/item_list_file_encoding.h"
 #include "tools/check/json_lines.h"
 #include "tools/check/position_check.h"
 #include "tools/check/problem_report.h"
@@ -43,13 +43,13 @@ std::filesystem::path resolvedFolder(const std::filesystem::path& folder) {
     return resolved;
 }
 
-// The item file's first bytes, enough to tell UTF-8 from code page 932, checked for UTF-8.
+// The item-list file's first bytes, enough to tell UTF-8 from code page 932, checked for UTF-8.
 std::optional<std::string> utf8ProblemOf(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::string start(64 * 1024, '\0');
     in.read(start.data(), static_cast<std::streamsize>(start.size()));
     start.resize(static_cast<std::size_t>(in.gcount()));
-    return utf8ItemFileProblem(start, file);
+    return utf8ItemListFileProblem(start, file);
 }
 
 int runCheck(const CheckOptions& options, char decimalSeparator) {

@@ -18,13 +18,13 @@ inline constexpr std::string_view CompletionMarkerName = ".hayakuchi-demo-comple
 std::string completionMarkerText(int itemCount);
 
 // True when the folder holds a finished demo of this many items from this generator version:
-// the marker matches, and the item file and every sound file are there.
+// the marker matches, and the item-list file and every sound file are there.
 bool isCompleteDemo(const std::filesystem::path& folder, int itemCount);
 
-// The item file's bytes: one line per item, rates with a full stop whatever the locale.
-std::string itemListContent(std::span<const RecordedItem> items);
+// The item-list file's bytes: one line per item, rates with a full stop whatever the locale.
+std::string demoItemListFileContent(std::span<const RecordedItem> items);
 
-// Writes the item file and then the marker into a folder whose sound files are all written.
+// Writes the item-list file and then the marker into a folder whose sound files are all written.
 void finishDemoFolder(const std::filesystem::path& folder, std::span<const RecordedItem> items);
 
 } // namespace hayakuchi

@@ -28,13 +28,13 @@ RecordedItem recordItem(const DemoItem& item, const std::filesystem::path& wave)
     recorded.item = item;
     recorded.morae = countMorae(item.spoken);
     try {
-        recorded.voicedSeconds = spokenSeconds(decodeRecording(wave));
+        recorded.spokenSeconds = spokenSeconds(decodeRecording(wave));
     } catch (const UnreadableRecording& failure) {
         throw std::runtime_error("sox cannot read " + wave.string() + ": " + failure.what());
     }
-    if (recorded.voicedSeconds < ShortestSpeechSeconds)
+    if (recorded.spokenSeconds < ShortestSpeechSeconds)
         throw std::runtime_error("no speech heard in " + wave.string());
-    recorded.rate = recorded.morae / recorded.voicedSeconds;
+    recorded.rate = recorded.morae / recorded.spokenSeconds;
     recorded.level = levelForRate(recorded.rate);
     return recorded;
 }

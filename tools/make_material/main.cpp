@@ -1,5 +1,5 @@
 // hayakuchi-make-material: a teacher's sheet of recordings and what they say becomes material
-// the drill reads: rates measured, levels set, sound files numbered, the item file written.
+// the drill reads: rates measured, levels set, sound files numbered, the item-list file written.
 
 #include "core/item_table.h"
 #include "core/material_layout.h"

@@ -2,18 +2,18 @@
 
 #include "core/item_table.h"
 #include "core/material_layout.h"
-#include "tools/check/item_file_encoding.h"
+#include "tools/check/item_list_file_encoding.h"
+#include "tools/check/position_check.h"
+#include "tools/check/problem_report.h"
 #include "tools/make_material/text_reading.h"
-#include "tools/material/item_file.h"
 #include "tools/material/item_jobs.h"
+#include "tools/material/item_list_file.h"
 #include "tools/material/mora_count.h"
 #include "tools/material/recording.h"
 #include "tools/material/speech_level.h"
 #include "tools/material/spoken_length.h"
 #include "tools/material/staged_folder.h"
 #include "tools/material/whole_file.h"
-#include "tools/check/position_check.h"
-#include "tools/check/problem_report.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -208,7 +208,7 @@ void checkWritten(const fs::path& staged, const fs::path& target, std::size_t it
     for (int position = 1; position <= static_cast<int>(itemCount); ++position)
         checks.push_back(checkPosition(table, position, staged, decimalSeparator));
     outcome.checkLines = problemLines(checks);
-    const std::optional<std::string> encoding = utf8ItemFileProblem(readWholeFile(file), file);
+    const std::optional<std::string> encoding = utf8ItemListFileProblem(readWholeFile(file), file);
     if (encoding)
         outcome.checkLines.insert(outcome.checkLines.begin(), *encoding);
     outcome.checkSummary = summaryLine(checks, target / ItemListFileName, table.lineCount(),
@@ -299,7 +299,7 @@ MaterialOutcome makeMaterial(const MaterialRequest& request, const MaterialProgr
         lines.push_back({static_cast<int>(i + 1), itemStem(static_cast<int>(i + 1)),
                          (*items[i].row)[SheetColumn::Description], outcome.items[i].answer,
                          outcome.items[i].level, outcome.items[i].rate});
-    writeWholeFile(staged.path() / ItemListFileName, itemFileContent(lines));
+    writeWholeFile(staged.path() / ItemListFileName, itemListFileContent(lines));
 
     checkWritten(staged.path(), target, items.size(), request.decimalSeparator, outcome);
     if (!outcome.checkLines.empty())

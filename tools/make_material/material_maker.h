@@ -28,7 +28,7 @@ struct MadeItem {
     std::string reading; // what was counted: the reading column, or the text's reading
     int morae = 0;
     double spokenSeconds = 0;
-    std::string rate; // as written in the item file
+    std::string rate; // as written in the item-list file
     int level = 0;
 };
 

@@ -1,4 +1,4 @@
-#include "tools/material/item_file.h"
+#include "tools/material/item_list_file.h"
 
 #include "core/cp932.h"
 #include "tools/material/utf8_text.h"
@@ -59,11 +59,11 @@ std::optional<std::string> characterWithoutCp932(std::string_view utf8) {
 
 std::optional<std::string> unstorableReason(std::string_view utf8) {
     if (utf8.find('"') != std::string_view::npos)
-        return "it holds a double quote, which the item file cannot store";
+        return "it holds a double quote, which the item-list file cannot store";
     if (utf8.find_first_of("\r\n") != std::string_view::npos)
         return "it holds a line break, which would end the item's line";
     if (utf8.find('\0') != std::string_view::npos)
-        return "it holds a NUL character, which would end the item file";
+        return "it holds a NUL character, which would end the item-list file";
     if (const std::optional<std::string> character = characterWithoutCp932(utf8))
         return "code page 932 (Shift-JIS) has no " + *character;
     return std::nullopt;
@@ -78,7 +78,7 @@ std::string itemField(std::string_view utf8) {
     return std::string(utf8);
 }
 
-std::string itemFileContent(std::span<const ItemLine> lines) {
+std::string itemListFileContent(std::span<const ItemLine> lines) {
     std::string utf8;
     for (const ItemLine& line : lines)
         utf8 += itemField(std::to_string(line.id)) + "," + itemField(line.stem) + "," +

@@ -1,4 +1,4 @@
-#include "tools/check/item_file_encoding.h"
+#include "tools/check/item_list_file_encoding.h"
 
 #include "core/cp932.h"
 #include "tools/material/utf8_text.h"
@@ -68,8 +68,8 @@ bool looksLikeUtf8(std::string_view bytes) {
     return marked || (wide > 0 && 2 * japanese >= wide);
 }
 
-std::optional<std::string> utf8ItemFileProblem(std::string_view bytes,
-                                               const std::filesystem::path& file) {
+std::optional<std::string> utf8ItemListFileProblem(std::string_view bytes,
+                                                   const std::filesystem::path& file) {
     if (!looksLikeUtf8(bytes))
         return std::nullopt;
     const std::string name = shellQuoted(file.string());
@@ -80,7 +80,7 @@ std::optional<std::string> utf8ItemFileProblem(std::string_view bytes,
              ? "sed '1s/^\\xEF\\xBB\\xBF//' " + name + " | iconv -f UTF-8 -t CP932"
              : "iconv -f UTF-8 -t CP932 " + name) +
         " > " + converted + " && mv " + converted + " " + name;
-    std::string problem = "the item file is saved in UTF-8, but the drill reads code page 932 "
+    std::string problem = "the item-list file is saved in UTF-8, but the drill reads code page 932 "
                           "(Shift-JIS)";
     const std::string sample =
         sampleWord(bytes.substr(bytes.starts_with(ByteOrderMark) ? ByteOrderMark.size() : 0));

@@ -23,7 +23,7 @@ namespace {
 
 // Whatever the item-list path holds, loading either fills the table or raises the open-failure
 // text at once: it never hangs, crashes or reads without bound.
-class HostileItemFile : public testing::Test {
+class HostileItemListFile : public testing::Test {
 protected:
     void SetUp() override { file_ = dir_ / std::string(ItemListFileName); }
     std::string failureOfLoad() {
@@ -67,7 +67,7 @@ protected:
     fs::path file_;
 };
 
-TEST_F(HostileItemFile, PathsThatAreNoPlainFileRaiseTheOpenFailure) {
+TEST_F(HostileItemListFile, PathsThatAreNoPlainFileRaiseTheOpenFailure) {
     fs::create_directory(file_);
     EXPECT_EQ(failureOfLoad(), cannotOpen("Is a directory"));
     fs::remove(file_);
@@ -80,7 +80,7 @@ TEST_F(HostileItemFile, PathsThatAreNoPlainFileRaiseTheOpenFailure) {
     EXPECT_EQ(failureOfLoad(), cannotOpen("No such file or directory"));
 }
 
-TEST_F(HostileItemFile, UnreadableFileRaisesTheOpenFailure) {
+TEST_F(HostileItemListFile, UnreadableFileRaisesTheOpenFailure) {
     std::ofstream(file_) << "1,0001,a,1,1,1\n";
     // Anyone may enter the folder, so that only the file's own mode refuses.
     fs::permissions(dir_, fs::perms::others_exec | fs::perms::group_exec, fs::perm_options::add);
@@ -100,7 +100,7 @@ TEST_F(HostileItemFile, UnreadableFileRaisesTheOpenFailure) {
     EXPECT_EQ(message, cannotOpen("Permission denied"));
 }
 
-TEST_F(HostileItemFile, RemovedCurrentDirectoryRaisesTheOpenFailureWithTheGivenName) {
+TEST_F(HostileItemListFile, RemovedCurrentDirectoryRaisesTheOpenFailureWithTheGivenName) {
     const fs::path gone = dir_ / "gone";
     fs::create_directory(gone);
     // In a child, so that the test program keeps its own current directory.
@@ -131,7 +131,7 @@ long long bytesReadSoFar() {
     return -1;
 }
 
-TEST_F(HostileItemFile, HugeFileIsReadOnlyUpToItsLastReachableLine) {
+TEST_F(HostileItemListFile, HugeFileIsReadOnlyUpToItsLastReachableLine) {
     {
         std::ofstream out(file_, std::ios::binary);
         for (int i = 1; i <= ItemCount + 1; ++i)
@@ -151,7 +151,7 @@ TEST_F(HostileItemFile, HugeFileIsReadOnlyUpToItsLastReachableLine) {
     EXPECT_LT(read, 1 << 20) << "bytes read";
 }
 
-TEST_F(HostileItemFile, RandomBytesAndVeryLongLinesLoadAndDrill) {
+TEST_F(HostileItemListFile, RandomBytesAndVeryLongLinesLoadAndDrill) {
     std::mt19937 random(20261216);
     std::string randomBytes(1 << 20, '\0');
     for (char& byte : randomBytes)
