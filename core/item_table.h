@@ -14,6 +14,11 @@ namespace hayakuchi {
 inline constexpr int ItemCount = 400;
 inline constexpr int ColumnCount = 6;
 
+// What a row's cells hold, by column. The drill reads the stem (its recording is
+// recordingPath(stem)), the answer, the level and the speech rate; the id and the description
+// are only shown in the grid.
+enum class ItemCell { Id, Stem, Description, Answer, Level, Rate };
+
 // The item list as read from its file: six cells of raw code page 932 bytes per row, row r
 // holding the file's line r + 1. Cells the file did not fill read as empty.
 class ItemTable {
@@ -22,6 +27,9 @@ public:
 
     // Never fails: any cell outside the filled part reads as the empty text.
     std::string_view cell(int column, int row) const;
+    std::string_view cell(ItemCell column, int row) const {
+        return cell(static_cast<int>(column), row);
+    }
 
     // Number of the file's lines that were read into rows (at most ItemCount).
     int lineCount() const { return static_cast<int>(rows_.size()); }

@@ -146,7 +146,7 @@ TEST_F(HostileItemListFile, HugeFileIsReadOnlyUpToItsLastReachableLine) {
     const ItemTable table = ItemTable::load(file_);
     const long long read = bytesReadSoFar() - before;
     EXPECT_EQ(table.lineCount(), ItemCount);
-    EXPECT_EQ(table.cell(0, ItemCount - 1), "400");
+    EXPECT_EQ(table.cell(ItemCell::Id, ItemCount - 1), "400");
     // The reachable lines take about 6 KiB; one read buffer beyond them is all that may go.
     EXPECT_LT(read, 1 << 20) << "bytes read";
 }

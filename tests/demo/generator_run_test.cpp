@@ -211,7 +211,8 @@ void expectCompleteDemo(const fs::path& demo) {
     const ItemTable table = ItemTable::load(demo / ItemListFileName);
     ASSERT_EQ(table.lineCount(), FewItems);
     for (int row = 0; row < FewItems; ++row)
-        EXPECT_TRUE(fs::is_regular_file(demo / recordingPath(table.cell(1, row)))) << "row " << row;
+        EXPECT_TRUE(fs::is_regular_file(demo / recordingPath(table.cell(ItemCell::Stem, row))))
+            << "row " << row;
 }
 
 TEST(MakeDemo, WritesSixFieldsWhoseRatesAreMoraeOverTheSpokenLength) {
@@ -241,9 +242,9 @@ TEST(MakeDemo, WritesSixFieldsWhoseRatesAreMoraeOverTheSpokenLength) {
         SCOPED_TRACE("row " + std::to_string(row));
         char stem[8];
         std::snprintf(stem, sizeof stem, "%04d", row + 1);
-        EXPECT_EQ(table.cell(0, row), std::to_string(row + 1));
-        EXPECT_EQ(table.cell(1, row), stem);
-        const std::string answer(table.cell(3, row));
+        EXPECT_EQ(table.cell(ItemCell::Id, row), std::to_string(row + 1));
+        EXPECT_EQ(table.cell(ItemCell::Stem, row), stem);
+        const std::string answer(table.cell(ItemCell::Answer, row));
         ASSERT_FALSE(answer.empty());
         EXPECT_EQ(answer.find_first_not_of("0123456789"), std::string::npos) << answer;
 
@@ -255,14 +256,14 @@ TEST(MakeDemo, WritesSixFieldsWhoseRatesAreMoraeOverTheSpokenLength) {
 
         // The file holds what the number is; the spoken sentence is the generator's plan.
         const DemoItem planned = planDemoItems(FewItems)[row];
-        EXPECT_EQ(table.cell(2, row), encodeCp932(planned.description));
+        EXPECT_EQ(table.cell(ItemCell::Description, row), encodeCp932(planned.description));
         EXPECT_EQ(answer, planned.answer) << "the answer is not the number spoken";
         const int morae = cp932Morae(encodeCp932(planned.spoken));
         EXPECT_GT(morae, 10);
-        const double written = std::stod(std::string(table.cell(5, row)));
+        const double written = std::stod(std::string(table.cell(ItemCell::Rate, row)));
         // Written with two decimals; the two length readings may differ by a sample.
         EXPECT_NEAR(written, morae / spoken, 0.006) << morae << " morae in " << spoken << " s";
-        const int level = std::stoi(std::string(table.cell(4, row)));
+        const int level = std::stoi(std::string(table.cell(ItemCell::Level, row)));
         const int expectedLevel = written < 7.5    ? 1
                                   : written < 9.5  ? 2
                                   : written < 11.5 ? 3

@@ -134,11 +134,12 @@ TEST_F(MakeMaterial, RatesAreMoraeOverTheTrimmedLengthInEveryFormatAndTheDrillRe
     std::istringstream dumpLines(dump.output);
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const Expected& item = expected[i];
+        const int row = static_cast<int>(i);
         SCOPED_TRACE(item.recording);
-        EXPECT_EQ(table.cell(1, static_cast<int>(i)), "000" + std::to_string(i + 1));
-        EXPECT_EQ(table.cell(2, static_cast<int>(i)), encodeCp932(item.description));
-        EXPECT_EQ(table.cell(3, static_cast<int>(i)), item.answer);
-        std::string rateText(table.cell(5, static_cast<int>(i)));
+        EXPECT_EQ(table.cell(ItemCell::Stem, row), "000" + std::to_string(i + 1));
+        EXPECT_EQ(table.cell(ItemCell::Description, row), encodeCp932(item.description));
+        EXPECT_EQ(table.cell(ItemCell::Answer, row), item.answer);
+        std::string rateText(table.cell(ItemCell::Rate, row));
         ASSERT_EQ(rateText.find(','), rateText.size() - 3) << rateText;
         rateText[rateText.size() - 3] = '.';
         const double written = std::stod(rateText);
@@ -146,7 +147,7 @@ TEST_F(MakeMaterial, RatesAreMoraeOverTheTrimmedLengthInEveryFormatAndTheDrillRe
         // Two decimals, and the two trimmings may differ by a few samples.
         EXPECT_NEAR(written, item.morae / trimmed, 0.015) << item.morae << " morae in " << trimmed;
         const int level = item.level != 0 ? item.level : levelForRate(written);
-        EXPECT_EQ(table.cell(4, static_cast<int>(i)), std::to_string(level));
+        EXPECT_EQ(table.cell(ItemCell::Level, row), std::to_string(level));
 
         std::string line;
         std::getline(dumpLines, line);
@@ -161,8 +162,8 @@ TEST_F(MakeMaterial, RatesAreMoraeOverTheTrimmedLengthInEveryFormatAndTheDrillRe
 
         // The sound file is 16-bit PCM at the recording's own rate and channels, all of it.
         const Recording original = decodeRecording(path(item.recording));
-        const Recording made =
-            recordingFromWave(readWholeFile(folder / recordingPath(table.cell(1, i))));
+        const Recording made = recordingFromWave(
+            readWholeFile(folder / recordingPath(table.cell(ItemCell::Stem, row))));
         EXPECT_EQ(made.sampleRate, original.sampleRate);
         EXPECT_EQ(made.channels, original.channels);
         EXPECT_EQ(made.samples.size(), original.samples.size());
@@ -276,7 +277,7 @@ TEST_F(MakeMaterial, AnExistingFolderIsReplacedOnlyWithForceAndOnlyWhenTheNewOne
     const ProgramResult replaced = make(goodSheet, {"--force"});
     EXPECT_EQ(replaced.exitStatus, 0) << replaced.errors;
     EXPECT_FALSE(fs::exists(path("out/notes.txt")));
-    EXPECT_EQ(ItemTable::load(path("out") / ItemListFileName).cell(3, 0), "12");
+    EXPECT_EQ(ItemTable::load(path("out") / ItemListFileName).cell(ItemCell::Answer, 0), "12");
     EXPECT_TRUE(hiddenLeftovers().empty());
 }
 

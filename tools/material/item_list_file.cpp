@@ -1,6 +1,7 @@
 #include "tools/material/item_list_file.h"
 
 #include "core/cp932.h"
+#include "core/item_table.h"
 #include "tools/material/utf8_text.h"
 
 #include <array>
@@ -80,10 +81,22 @@ std::string itemField(std::string_view utf8) {
 
 std::string itemListFileContent(std::span<const ItemLine> lines) {
     std::string utf8;
-    for (const ItemLine& line : lines)
-        utf8 += itemField(std::to_string(line.id)) + "," + itemField(line.stem) + "," +
-                itemField(line.description) + "," + itemField(line.answer) + "," +
-                itemField(std::to_string(line.level)) + "," + itemField(line.rate) + "\r\n";
+    for (const ItemLine& line : lines) {
+        // Each field in the cell the drill reads it from.
+        ItemTable::Row cells;
+        const auto place = [&cells](ItemCell cell, std::string_view text) {
+            cells[static_cast<std::size_t>(cell)] = itemField(text);
+        };
+        place(ItemCell::Id, std::to_string(line.id));
+        place(ItemCell::Stem, line.stem);
+        place(ItemCell::Description, line.description);
+        place(ItemCell::Answer, line.answer);
+        place(ItemCell::Level, std::to_string(line.level));
+        place(ItemCell::Rate, line.rate);
+        for (std::size_t column = 0; column < cells.size(); ++column)
+            utf8 += (column == 0 ? "" : ",") + cells[column];
+        utf8 += "\r\n";
+    }
     return encodeCp932(utf8);
 }
 
