@@ -1,6 +1,7 @@
 #include "tools/make_demo/demo_folder.h"
 
 #include "tools/material/item_list_file.h"
+#include "tools/material/speech_level.h"
 #include "tools/material/whole_file.h"
 
 #include <stdexcept>
@@ -36,9 +37,11 @@ bool isCompleteDemo(const fs::path& folder, int itemCount) {
 std::string demoItemListFileContent(std::span<const RecordedItem> items) {
     std::vector<ItemLine> lines;
     lines.reserve(items.size());
-    for (const RecordedItem& recorded : items)
+    for (const RecordedItem& recorded : items) {
+        const ItemRate rate = measuredRate(recorded.morae, recorded.spokenSeconds);
         lines.push_back({recorded.item.id, recorded.item.stem, recorded.item.description,
-                         recorded.item.answer, recorded.level, formatRate(recorded.rate)});
+                         recorded.item.answer, rate.level, rate.written});
+    }
     return itemListFileContent(lines);
 }
 

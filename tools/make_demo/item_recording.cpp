@@ -3,7 +3,6 @@
 #include "tools/material/child_process.h"
 #include "tools/material/mora_count.h"
 #include "tools/material/recording.h"
-#include "tools/material/speech_level.h"
 #include "tools/material/spoken_length.h"
 
 #include <stdexcept>
@@ -34,8 +33,6 @@ RecordedItem recordItem(const DemoItem& item, const std::filesystem::path& wave)
     }
     if (recorded.spokenSeconds < ShortestSpeechSeconds)
         throw std::runtime_error("no speech heard in " + wave.string());
-    recorded.rate = recorded.morae / recorded.spokenSeconds;
-    recorded.level = levelForRate(recorded.rate);
     return recorded;
 }
 

@@ -11,8 +11,6 @@ struct RecordedItem {
     DemoItem item;
     int morae = 0;
     double spokenSeconds = 0; // length without the leading and trailing silence
-    double rate = 0;          // morae per spoken second
-    int level = 0;
 };
 
 // Speaks the item into a wave file with espeak-ng and measures its spoken length. Throws

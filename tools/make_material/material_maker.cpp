@@ -241,14 +241,9 @@ std::vector<PlannedItem> planItems(const MaterialSheet& sheet, const fs::path& s
 std::vector<MadeItem> madeItems(std::span<const PlannedItem> items, char decimalSeparator) {
     std::vector<MadeItem> made;
     for (const PlannedItem& item : items) {
-        const double rate = item.morae / item.spokenSeconds;
-        // The level follows the rate as written, so that the file and the table agree.
-        const std::string written = formatRate(rate);
-        double writtenRate = 0;
-        std::from_chars(written.data(), written.data() + written.size(), writtenRate);
+        const ItemRate rate = measuredRate(item.morae, item.spokenSeconds, decimalSeparator);
         made.push_back({item.row->line, (*item.row)[SheetColumn::Answer], item.reading, item.morae,
-                        item.spokenSeconds, formatRate(rate, decimalSeparator),
-                        item.level.value_or(levelForRate(writtenRate))});
+                        item.spokenSeconds, rate.written, item.level.value_or(rate.level)});
     }
     return made;
 }
