@@ -4,6 +4,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,8 +39,10 @@ public:
     static ItemTable fromContent(std::string_view content);
 
     // Reads an item-list file; raises DrillError with the open-failure text when it cannot be
-    // opened or read. Only the part up to the ItemCount-th line is read.
-    static ItemTable load(const std::filesystem::path& file);
+    // opened or read. Only the part up to the ItemCount-th line is read. Each piece read is also
+    // shown to seeBytes, when given, so that a caller can look at the bytes in the same read.
+    static ItemTable load(const std::filesystem::path& file,
+                          const std::function<void(std::string_view)>& seeBytes = {});
 
     // Reads the item-list file (ItemListFileName) from the current directory.
     static ItemTable loadFromCurrentDirectory();

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <map>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -319,7 +320,18 @@ TEST_F(MakeMaterial, CommandLine) {
         {{path("none.csv").string(), path("out").string()},
          1,
          "hayakuchi-make-material: cannot read " + path("none.csv").string()},
+        {{path("folder.csv").string(), path("out").string()},
+         1,
+         "hayakuchi-make-material: cannot read " + path("folder.csv").string() +
+             ": it is a folder\n"},
+        // Nothing writes to it: a reader that waited would wait for ever.
+        {{path("fifo.csv").string(), path("out").string()},
+         1,
+         "hayakuchi-make-material: cannot read " + path("fifo.csv").string() +
+             ": it is not a plain file\n"},
     };
+    fs::create_directory(path("folder.csv"));
+    ASSERT_EQ(mkfifo(path("fifo.csv").c_str(), 0600), 0);
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
         std::vector<std::string> argv = {MakeMaterialProgram};

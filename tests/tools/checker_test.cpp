@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -247,6 +248,10 @@ TEST_F(Checker, FileThatCannotBeOpenedGivesTheErrorBoxTextAndStatus2) {
         {"item-list file is a folder",
          [](const fs::path& f) { fs::create_directory(f / "kopa0605t_src.txt"); },
          "Is a directory"},
+        // Without a writer, a reader that waited for one would never end.
+        {"item-list file is a FIFO",
+         [](const fs::path& f) { ASSERT_EQ(mkfifo((f / "kopa0605t_src.txt").c_str(), 0600), 0); },
+         "Invalid argument"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -3,20 +3,16 @@
 
 #include "core/drill_error.h"
 #include "core/error_box_text.h"
-#include "core/item_table.h"
 #include "core/version.h"
 #include "tools/check/check_options.h"
-#include "tools/check/item_list_file_encoding.h"
+#include "tools/check/folder_check.h"
 #include "tools/check/json_lines.h"
-#include "tools/check/position_check.h"
 #include "tools/check/problem_report.h"
 
 #include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <exception>
-#include <fstream>
-#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -43,45 +39,26 @@ std::filesystem::path resolvedFolder(const std::filesystem::path& folder) {
     return resolved;
 }
 
-// The item-list file's first bytes, enough to tell UTF-8 from code page 932, checked for UTF-8.
-std::optional<std::string> utf8ProblemOf(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::string start(64 * 1024, '\0');
-    in.read(start.data(), static_cast<std::streamsize>(start.size()));
-    start.resize(static_cast<std::size_t>(in.gcount()));
-    return utf8ItemListFileProblem(start, file);
-}
-
 int runCheck(const CheckOptions& options, char decimalSeparator) {
-    const std::filesystem::path folder = resolvedFolder(options.folder);
-    const std::filesystem::path file = folder / ItemListFileName;
-    ItemTable table;
+    FolderCheck check;
     try {
-        table = ItemTable::load(file);
+        check = checkMaterialFolder(resolvedFolder(options.folder), decimalSeparator);
     } catch (const DrillError& failure) {
         write(stderr, errorBoxText(failure.what()) + "\n");
         return ExitCannotCheck;
     }
 
-    const std::optional<std::string> encodingProblem = utf8ProblemOf(file);
-    const std::vector<PositionCheck> checks = checkAllPositions(table, folder, decimalSeparator);
     if (options.dump) {
-        if (encodingProblem)
-            write(stderr, file.string() + ": " + *encodingProblem + "\n");
-        for (const PositionCheck& check : checks)
-            write(stdout, jsonLine(check) + "\n");
+        if (check.utf8Problem)
+            write(stderr, check.itemListFile.string() + ": " + *check.utf8Problem + "\n");
+        for (const PositionCheck& position : check.positions)
+            write(stdout, jsonLine(position) + "\n");
     } else {
-        if (encodingProblem)
-            write(stdout, file.filename().string() + ": " + *encodingProblem + "\n");
-        for (const std::string& line : problemLines(checks))
+        for (const std::string& line : problemLines(check))
             write(stdout, line + "\n");
-        write(stdout, summaryLine(checks, file, table.lineCount(), decimalSeparator,
-                                  encodingProblem ? "the file is in UTF-8" : "") +
-                          "\n");
+        write(stdout, summaryLine(check, check.itemListFile) + "\n");
     }
-    const bool problems = std::any_of(checks.begin(), checks.end(),
-                                      [](const PositionCheck& c) { return c.hasProblem(); });
-    return problems || encodingProblem ? ExitProblems : ExitClean;
+    return check.hasProblem() ? ExitProblems : ExitClean;
 }
 
 } // namespace

@@ -70,14 +70,4 @@ PositionCheck checkPosition(const ItemTable& table, int position,
     return check;
 }
 
-std::vector<PositionCheck> checkAllPositions(const ItemTable& table,
-                                             const std::filesystem::path& folder,
-                                             char decimalSeparator) {
-    std::vector<PositionCheck> checks;
-    checks.reserve(ItemCount);
-    for (int position = 1; position <= ItemCount; ++position)
-        checks.push_back(checkPosition(table, position, folder, decimalSeparator));
-    return checks;
-}
-
 } // namespace hayakuchi

@@ -34,9 +34,4 @@ struct PositionCheck {
 PositionCheck checkPosition(const ItemTable& table, int position,
                             const std::filesystem::path& folder, char decimalSeparator);
 
-// Checks positions 1..ItemCount in order.
-std::vector<PositionCheck> checkAllPositions(const ItemTable& table,
-                                             const std::filesystem::path& folder,
-                                             char decimalSeparator);
-
 } // namespace hayakuchi

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <optional>
+#include <span>
 
 namespace hayakuchi {
 namespace {
@@ -47,7 +48,8 @@ std::string counted(std::size_t count, std::string_view one, std::string_view ma
 
 } // namespace
 
-std::vector<std::string> problemLines(std::span<const PositionCheck> checks) {
+std::vector<std::string> problemLines(const FolderCheck& check) {
+    const std::span<const PositionCheck> checks = check.positions;
     const std::vector<ProblemRun> failures =
         runsOf(checks, [](const PositionCheck& check) { return check.error; });
     const std::vector<ProblemRun> missingSounds =
@@ -65,23 +67,25 @@ std::vector<std::string> problemLines(std::span<const PositionCheck> checks) {
                [](const ProblemRun& a, const ProblemRun& b) { return a.first < b.first; });
 
     std::vector<std::string> lines;
-    lines.reserve(runs.size());
+    lines.reserve(runs.size() + 1);
+    if (check.utf8Problem)
+        lines.push_back(check.itemListFile.filename().string() + ": " + *check.utf8Problem);
     for (const ProblemRun& run : runs)
         lines.push_back(positionRange(run.first, run.last) + ": " + run.text);
     return lines;
 }
 
-std::string summaryLine(std::span<const PositionCheck> checks, const std::filesystem::path& file,
-                        int lineCount, char decimalSeparator, std::string_view fileProblem) {
+std::string summaryLine(const FolderCheck& check, const std::filesystem::path& shownFile) {
+    const std::span<const PositionCheck> checks = check.positions;
     const auto failing = static_cast<std::size_t>(
         std::count_if(checks.begin(), checks.end(), [](const auto& c) { return c.error; }));
     const auto soundless = static_cast<std::size_t>(std::count_if(
         checks.begin(), checks.end(), [](const auto& c) { return c.soundMissing(); }));
 
     std::string line = "Checked " + counted(checks.size(), "position", "positions") + " of " +
-                       file.string() + " (" + counted(lineCount, "line", "lines") +
-                       " read, decimal separator \"" + decimalSeparator + "\"): ";
-    if (failing == 0 && soundless == 0 && fileProblem.empty())
+                       shownFile.string() + " (" + counted(check.lineCount, "line", "lines") +
+                       " read, decimal separator \"" + check.decimalSeparator + "\"): ";
+    if (failing == 0 && soundless == 0 && !check.utf8Problem)
         return line + "no problems.";
     std::vector<std::string> parts;
     if (failing > 0)
@@ -89,8 +93,8 @@ std::string summaryLine(std::span<const PositionCheck> checks, const std::filesy
     if (soundless > 0)
         parts.push_back(
             counted(soundless, "position lacks its sound file", "positions lack their sound file"));
-    if (!fileProblem.empty())
-        parts.emplace_back(fileProblem);
+    if (check.utf8Problem)
+        parts.emplace_back("the file is in UTF-8");
     for (std::size_t k = 0; k < parts.size(); ++k)
         line += (k == 0 ? "" : ", ") + parts[k];
     return line + ".";

@@ -2,8 +2,7 @@
 
 #include "core/item_table.h"
 #include "core/material_layout.h"
-#include "tools/check/item_list_file_encoding.h"
-#include "tools/check/position_check.h"
+#include "tools/check/folder_check.h"
 #include "tools/check/problem_report.h"
 #include "tools/make_material/text_reading.h"
 #include "tools/material/item_jobs.h"
@@ -199,20 +198,13 @@ bool lineOrder(const SheetProblem& a, const SheetProblem& b) {
     return a.line != b.line ? a.line < b.line : a.column < b.column;
 }
 
-// Reads the written folder back with the checker's rules, position by position.
+// Reads the written folder back as hayakuchi-check does, its positions up to the last item.
 void checkWritten(const fs::path& staged, const fs::path& target, std::size_t itemCount,
                   char decimalSeparator, MaterialOutcome& outcome) {
-    const fs::path file = staged / ItemListFileName;
-    const ItemTable table = ItemTable::load(file);
-    std::vector<PositionCheck> checks;
-    for (int position = 1; position <= static_cast<int>(itemCount); ++position)
-        checks.push_back(checkPosition(table, position, staged, decimalSeparator));
-    outcome.checkLines = problemLines(checks);
-    const std::optional<std::string> encoding = utf8ItemListFileProblem(readWholeFile(file), file);
-    if (encoding)
-        outcome.checkLines.insert(outcome.checkLines.begin(), *encoding);
-    outcome.checkSummary = summaryLine(checks, target / ItemListFileName, table.lineCount(),
-                                       decimalSeparator, encoding ? "the file is in UTF-8" : "");
+    const FolderCheck check =
+        checkMaterialFolder(staged, decimalSeparator, static_cast<int>(itemCount));
+    outcome.checkLines = problemLines(check);
+    outcome.checkSummary = summaryLine(check, target / ItemListFileName);
 }
 
 // Every row checked and read, each problem noted; refused when the folder to make would
