@@ -4,6 +4,7 @@
 #include "core/item_table.h"
 #include "core/material_layout.h"
 #include "core/version.h"
+#include "tests/support/saved_sheets.h"
 #include "tests/support/scratch_folder.h"
 #include "tools/material/child_process.h"
 #include "tools/material/recording.h"
@@ -28,11 +29,13 @@ void runOrFail(const std::vector<std::string>& argv) {
     ASSERT_EQ(result.exitStatus, 0) << argv[0] << ": " << result.output;
 }
 
-// Every file and folder under a folder with its bytes, to see that nothing was touched.
+// Every file and folder under a folder, by its path within, with its bytes: to see that
+// nothing was touched, or that two folders are the same.
 std::map<std::string, std::string> snapshot(const fs::path& folder) {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(folder))
-        files[entry.path().string()] = entry.is_regular_file() ? readWholeFile(entry.path()) : "/";
+        files[entry.path().lexically_relative(folder).string()] =
+            entry.is_regular_file() ? readWholeFile(entry.path()) : "/";
     return files;
 }
 
@@ -223,16 +226,16 @@ TEST_F(MakeMaterial, EveryBadInputIsReportedWithLineAndColumnAndNothingIsWritten
          "recording,text\ngood.wav,はい\n",
          {"sheet.csv, line 1: the required column answer is missing"}},
         {"more than 400 rows", tooMany, {"sheet.csv, line 402: more than 400 rows"}},
-        {"several problems, lines counted across a field with a line break",
+        {"several problems, lines counted as rows, a quoted line break within its row",
          "recording,answer,reading,description,level\n"
          "good.wav,1,はい,\"two\nlines\",\n"
          "good.wav,x1,はい,,\n"
          "missing.wav,2,はい,,6\n",
          {"sheet.csv, line 2, column 4 (description): the description cannot be stored: it "
           "holds a line break",
-          "sheet.csv, line 4, column 2 (answer)",
-          "sheet.csv, line 5, column 1 (recording): the recording missing.wav is not there",
-          "sheet.csv, line 5, column 5 (level): the level must be a whole number from 1 to 5, "
+          "sheet.csv, line 3, column 2 (answer)",
+          "sheet.csv, line 4, column 1 (recording): the recording missing.wav is not there",
+          "sheet.csv, line 4, column 5 (level): the level must be a whole number from 1 to 5, "
           "not “6”",
           "4 problems in "}},
     };
@@ -247,6 +250,51 @@ TEST_F(MakeMaterial, EveryBadInputIsReportedWithLineAndColumnAndNothingIsWritten
         EXPECT_FALSE(fs::exists(path("out")));
         EXPECT_TRUE(hiddenLeftovers().empty());
     }
+}
+
+// Excel on a Japanese system saves "CSV" in code page 932 and "Unicode テキスト" as UTF-16 with
+// tabs; either makes the folder the UTF-8 sheet makes, byte for byte.
+TEST_F(MakeMaterial, SheetsSavedInEachEncodingMakeTheSameFolder) {
+    speak("room.wav", "へやばんごうは、さんびゃくごじゅうろくです", 200);
+    speak("bus.wav", "つぎのばすは、じゅうにばんです", 260);
+    const std::string sheet = "recording,answer,text,reading,description\r\n"
+                              "room.wav,356,部屋番号は356です,,\"部屋, 三階\"\r\n"
+                              "bus.wav,12,,つぎのばすは、じゅうにばんです,バス\r\n";
+    const struct {
+        const char* folder;
+        std::string bytes;
+        const char* readAs;
+    } sheets[] = {
+        {"utf8", sheet, "sheet read as UTF-8, separated by commas"},
+        {"cp932", encodeCp932(sheet), "sheet read as code page 932, separated by commas"},
+        {"utf16", testsupport::utf16WithByteOrderMark(testsupport::tabSeparated(sheet)),
+         "sheet read as UTF-16, separated by tabs"},
+    };
+    for (const auto& s : sheets) {
+        SCOPED_TRACE(s.folder);
+        const ProgramResult run = make(s.bytes, {}, s.folder);
+        ASSERT_EQ(run.exitStatus, 0) << run.output << run.errors;
+        EXPECT_NE(run.output.find("Read 2 rows of " + path("sheet.csv").string() + " (" + s.readAs +
+                                  ").\n"),
+                  std::string::npos)
+            << run.output;
+        EXPECT_EQ(snapshot(path(s.folder)), snapshot(path("utf8")));
+    }
+
+    // One byte that is no character: one problem, where it stands, and nothing that follows
+    // from the cell it spoils (the description could not be stored).
+    std::string spoiled = encodeCp932(sheet);
+    spoiled.insert(spoiled.find(encodeCp932("三階")), "\x85\x40");
+    const ProgramResult run = make(spoiled, {}, "spoiled");
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.errors,
+              "sheet.csv, line 2, column 5 (description): the sheet is neither UTF-8 nor code page 932 "
+              "text: read as code page 932, 0x85 0x40 here is no character of it; save the sheet "
+              "again from the spreadsheet as CSV or as Unicode text\n"
+              "1 problem in " +
+                  path("sheet.csv").string() +
+                  " (sheet read as code page 932, separated by commas); nothing was written.\n");
+    EXPECT_FALSE(fs::exists(path("spoiled")));
 }
 
 TEST_F(MakeMaterial, AnExistingFolderIsReplacedOnlyWithForceAndOnlyWhenTheNewOneIsComplete) {

@@ -29,8 +29,9 @@ std::string usage() {
     using hayakuchi::ItemListFileName, hayakuchi::SoundFolderName;
     return R"(Usage: hayakuchi-make-material [--force] [--decimal-separator C] SHEET FOLDER
 
-Makes drill material in FOLDER from SHEET, a spreadsheet saved as "CSV UTF-8" whose
-first line names its columns:
+Makes drill material in FOLDER from SHEET, a spreadsheet saved as CSV or as Unicode
+text (UTF-8, UTF-16 with a byte-order mark, or code page 932; commas or tabs between
+the cells) whose first line names its columns:
   recording    the recording's file, relative to the sheet's folder (WAV, FLAC,
                Ogg Vorbis, MP3: anything sox reads)            required
   answer       the number spoken, in digits                     required
@@ -171,7 +172,8 @@ int main(int argc, char** argv) {
         if (!outcome.problems.empty()) {
             std::cerr << outcome.problems.size()
                       << (outcome.problems.size() == 1 ? " problem" : " problems") << " in "
-                      << request.sheet.string() << "; nothing was written.\n";
+                      << request.sheet.string() << " (" << outcome.sheetReadAs
+                      << "); nothing was written.\n";
             return ExitProblems;
         }
         for (const std::string& line : hayakuchi::itemTableLines(outcome.items))
@@ -180,6 +182,9 @@ int main(int argc, char** argv) {
         for (const std::string& line : hayakuchi::levelSpreadLines(outcome.items))
             std::cout << line << "\n";
         std::cout << "\n";
+        std::cout << "Read " << outcome.items.size()
+                  << (outcome.items.size() == 1 ? " row" : " rows") << " of "
+                  << request.sheet.string() << " (" << outcome.sheetReadAs << ").\n";
         for (const std::string& line : outcome.checkLines)
             std::cout << line << "\n";
         std::cout << outcome.checkSummary << "\n";

@@ -85,8 +85,10 @@ void checkRowFields(const MaterialSheet& sheet, PlannedItem& item,
                     std::optional<TextReader>& reader, const fs::path& dictionary,
                     std::vector<SheetProblem>& problems) {
     const SheetRow& row = *item.row;
+    // A field that could not be decoded has its problem reported once, for the whole sheet.
     const auto problem = [&](SheetColumn column, std::string reason) {
-        problems.push_back(sheet.problemAt(row, column, std::move(reason)));
+        if (row.decoded(column))
+            problems.push_back(sheet.problemAt(row, column, std::move(reason)));
     };
 
     if (row[SheetColumn::Recording].empty())
@@ -120,6 +122,8 @@ void checkRowFields(const MaterialSheet& sheet, PlannedItem& item,
                 "neither a text nor a reading is given");
         return;
     }
+    if (!row.decoded(source))
+        return;
     try {
         if (fromReading) {
             item.reading = row[SheetColumn::Reading];
@@ -249,6 +253,7 @@ MaterialOutcome makeMaterial(const MaterialRequest& request, const MaterialProgr
     const MaterialSheet sheet = readMaterialSheet(readSheet(sheetPath), ItemCount);
 
     MaterialOutcome outcome;
+    outcome.sheetReadAs = sheetReadAs(sheet);
     outcome.problems = sheet.problems;
     std::vector<PlannedItem> items = planItems(sheet, sheetPath, target, request, outcome.problems);
     if (isWithin(sheetPath, target))
@@ -268,7 +273,8 @@ MaterialOutcome makeMaterial(const MaterialRequest& request, const MaterialProgr
     const bool finished = runItemJobs(
         items.size(), request.jobs, request.stop,
         [&](std::size_t i) {
-            if (!(*items[i].row)[SheetColumn::Recording].empty())
+            const SheetRow& row = *items[i].row;
+            if (!row[SheetColumn::Recording].empty() && row.decoded(SheetColumn::Recording))
                 measureRecording(sheet, items[i],
                                  sounds / recordingFileName(itemStem(static_cast<int>(i + 1))),
                                  outcome.problems, problemsLock);

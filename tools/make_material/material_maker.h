@@ -12,7 +12,7 @@
 namespace hayakuchi {
 
 struct MaterialRequest {
-    std::filesystem::path sheet;      // the teacher's CSV sheet
+    std::filesystem::path sheet;      // the teacher's sheet, CSV or Unicode text
     std::filesystem::path folder;     // the material folder to make
     bool force = false;               // replace an existing folder once the new one is complete
     char decimalSeparator = '.';      // in the rates written
@@ -34,6 +34,7 @@ struct MadeItem {
 
 // What a run made, or why it made nothing.
 struct MaterialOutcome {
+    std::string sheetReadAs;             // how the sheet was decoded and split (sheetReadAs)
     std::vector<MadeItem> items;         // in the sheet's order, when the folder was made
     std::vector<SheetProblem> problems;  // every problem of the sheet and its rows
     std::vector<std::string> checkLines; // the checker's problem lines for what was written
