@@ -1,10 +1,10 @@
 #pragma once
 
+#include "tools/material/whole_file.h"
+
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,8 +22,7 @@ replayKeptFuzzInputs(const std::filesystem::path& fuzzFolder, std::string_view h
         for (const auto& entry : std::filesystem::directory_iterator(fuzzFolder / kept / harness)) {
             if (!entry.is_regular_file() || entry.path().filename() == ".keep")
                 continue;
-            std::ifstream in(entry.path(), std::ios::binary);
-            const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+            const std::string bytes = readWholeFile(entry.path());
             exercise({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
             ++replayed;
         }

@@ -287,13 +287,14 @@ TEST_F(MakeMaterial, SheetsSavedInEachEncodingMakeTheSameFolder) {
     spoiled.insert(spoiled.find(encodeCp932("三階")), "\x85\x40");
     const ProgramResult run = make(spoiled, {}, "spoiled");
     EXPECT_EQ(run.exitStatus, 1);
-    EXPECT_EQ(run.errors,
-              "sheet.csv, line 2, column 5 (description): the sheet is neither UTF-8 nor code page 932 "
-              "text: read as code page 932, 0x85 0x40 here is no character of it; save the sheet "
-              "again from the spreadsheet as CSV or as Unicode text\n"
-              "1 problem in " +
-                  path("sheet.csv").string() +
-                  " (sheet read as code page 932, separated by commas); nothing was written.\n");
+    EXPECT_EQ(
+        run.errors,
+        "sheet.csv, line 2, column 5 (description): the sheet is neither UTF-8 nor code page 932 "
+        "text: read as code page 932, 0x85 0x40 here is no character of it; save the sheet "
+        "again from the spreadsheet as CSV or as Unicode text\n"
+        "1 problem in " +
+            path("sheet.csv").string() +
+            " (sheet read as code page 932, separated by commas); nothing was written.\n");
     EXPECT_FALSE(fs::exists(path("spoiled")));
 }
 
