@@ -5,7 +5,7 @@ hk_packages_build=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libsdl2-dev libasound2-dev
-    libmecab-dev
+    libmecab-dev libcli11-dev
     fonts-ipafont-gothic
     imagemagick
 )

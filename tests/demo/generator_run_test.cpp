@@ -381,30 +381,37 @@ TEST(MakeDemo, StoppedBeforeTheEndLeavesNoFolder) {
 }
 
 TEST(MakeDemo, RejectsBadArguments) {
-    for (const std::vector<std::string>& argv : std::vector<std::vector<std::string>>{
-             {MakeDemoProgram},
-             {MakeDemoProgram, "--items", "0", "x"},
-             {MakeDemoProgram, "--items", "401", "x"},
-             {MakeDemoProgram, "--items", "3x", "x"},
-             {MakeDemoProgram, "--bogus", "x"},
-         }) {
-        const ProgramResult run = runProgram(argv);
-        EXPECT_EQ(run.exitStatus, 2) << argv.back();
-        EXPECT_NE(run.output.find("usage:"), std::string::npos);
+    const struct {
+        std::vector<std::string> arguments;
+        const char* reason;
+    } cases[] = {
+        {{}, "no folder given"},
+        {{"--items", "0", "x"}, "--items takes a number from 1 to 400, not \"0\""},
+        {{"--items", "401", "x"}, "--items takes a number from 1 to 400, not \"401\""},
+        {{"--items", "3x", "x"}, "--items takes a number from 1 to 400, not \"3x\""},
+        {{"--bogus", "x"}, "unknown option \"--bogus\""},
+        {{"x", "y"}, "unexpected argument \"y\""},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> argv = {MakeDemoProgram};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        const ProgramResult run = runProgram(argv, ErrorOutput::Apart);
+        EXPECT_EQ(run.exitStatus, 2) << c.reason;
+        EXPECT_EQ(run.errors, "hayakuchi-make-demo: " + std::string(c.reason) +
+                                  "\nTry \"hayakuchi-make-demo --help\".\n");
     }
 }
 
-// Help and version go to standard output (the error output is thrown away here) and end well.
+// Help and version go to standard output and end well.
 TEST(MakeDemo, AnswersHelpAndVersion) {
-    const std::string quietErrors = " 2>/dev/null";
-    const ProgramResult help =
-        runProgram({"sh", "-c", MakeDemoProgram + (" --help" + quietErrors)});
+    const ProgramResult help = runProgram({MakeDemoProgram, "--help"}, ErrorOutput::Apart);
     EXPECT_EQ(help.exitStatus, 0);
-    EXPECT_TRUE(help.output.starts_with("usage: hayakuchi-make-demo ")) << help.output;
-    const ProgramResult version =
-        runProgram({"sh", "-c", MakeDemoProgram + (" --version" + quietErrors)});
+    EXPECT_TRUE(help.output.starts_with("Usage: hayakuchi-make-demo ")) << help.output;
+    EXPECT_EQ(help.errors, "");
+    const ProgramResult version = runProgram({MakeDemoProgram, "--version"}, ErrorOutput::Apart);
     EXPECT_EQ(version.exitStatus, 0);
     EXPECT_EQ(version.output, "hayakuchi-make-demo " + std::string(ProgramVersion) + "\n");
+    EXPECT_EQ(version.errors, "");
 }
 
 } // namespace

@@ -386,9 +386,14 @@ TEST_F(Checker, CommandLine) {
         {{"-h", "--bogus"}, 2, "", "hayakuchi-check: unknown option \"--bogus\"\n"},
         {{"--bogus"}, 2, "", "hayakuchi-check: unknown option \"--bogus\"\n"},
         {{"one", "two"}, 2, "", "hayakuchi-check: only one folder"},
-        {{"--decimal-separator"}, 2, "", "hayakuchi-check: --decimal-separator needs"},
-        {{"--decimal-separator", ",,"}, 2, "", "hayakuchi-check: the decimal separator must"},
-        {{"--decimal-separator", "、"}, 2, "", "hayakuchi-check: the decimal separator must"},
+        {{"--decimal-separator"}, 2, "", "hayakuchi-check: --decimal-separator needs a value\n"},
+        {{"--decimal-separator", ",,"},
+         2,
+         "",
+         "hayakuchi-check: --decimal-separator must be one ASCII character, not \",,\"\n"},
+        {{"--decimal-separator", "、"}, 2, "", "hayakuchi-check: --decimal-separator must be one"},
+        // A folder named -x after the options' end: checked, and not there.
+        {{"--dump", "--", "-x"}, 2, "", "ファイル "},
         {{""}, 2, "", "hayakuchi-check: the folder name is empty"},
     };
     for (const Case& c : cases) {

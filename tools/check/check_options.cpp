@@ -2,55 +2,42 @@
 
 #include "core/conversions.h"
 #include "core/material_layout.h"
+#include "core/version.h"
+#include "tools/material/command_line.h"
 
 #include <QLocale>
 
 namespace hayakuchi {
-namespace {
 
-char separatorArgument(const std::string& text) {
-    if (text.size() != 1 || static_cast<unsigned char>(text[0]) >= 0x80 || text[0] == '\0')
-        throw UsageError("the decimal separator must be one ASCII character, not \"" + text + "\"");
-    return text[0];
-}
-
-} // namespace
-
-CheckOptions parseCheckOptions(std::span<const std::string> arguments) {
-    CheckOptions options;
-    bool folderGiven = false;
-    bool optionsEnded = false;
-    const std::string separatorOption = "--decimal-separator";
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (!optionsEnded && argument == "--") {
-            optionsEnded = true;
-        } else if (!optionsEnded && (argument == "--help" || argument == "-h")) {
-            options.help = true;
-        } else if (!optionsEnded && argument == "--version") {
-            options.version = true;
-        } else if (!optionsEnded && argument == "--dump") {
-            options.dump = true;
-        } else if (!optionsEnded && argument == separatorOption) {
-            if (i + 1 == arguments.size())
-                throw UsageError(separatorOption + " needs a character");
-            options.decimalSeparator = separatorArgument(arguments[++i]);
-        } else if (!optionsEnded && argument.starts_with(separatorOption + "=")) {
-            options.decimalSeparator =
-                separatorArgument(argument.substr(separatorOption.size() + 1));
-        } else if (!optionsEnded && argument.size() > 1 && argument.starts_with('-')) {
-            throw UsageError("unknown option \"" + argument + "\"");
-        } else if (folderGiven) {
-            throw UsageError("only one folder can be checked, got \"" + options.folder.string() +
-                             "\" and \"" + argument + "\"");
-        } else {
-            if (argument.empty())
-                throw UsageError("the folder name is empty");
-            options.folder = argument;
-            folderGiven = true;
-        }
+std::optional<int> parseCheckOptions(int argc, char** argv, CheckOptions& options) {
+    CommandLine line("hayakuchi-check", checkUsage(), ProgramVersion);
+    CLI::App& app = line.options();
+    app.add_flag("--dump", options.dump);
+    std::string separator;
+    app.add_option("--decimal-separator", separator)
+        ->check(CLI::Validator(
+            [](const std::string& text) {
+                if (text.size() == 1 && text[0] != '\0' &&
+                    static_cast<unsigned char>(text[0]) < 0x80)
+                    return std::string();
+                return "must be one ASCII character, not \"" + text + "\"";
+            },
+            "C"));
+    std::string folder;
+    CLI::Option* folderGiven = app.add_option("DIR", folder);
+    line.describeExtraArgument([&folder](const std::string& extra) {
+        return "only one folder can be checked, got \"" + folder + "\" and \"" + extra + "\"";
+    });
+    if (const std::optional<int> status = line.parse(argc, argv))
+        return status;
+    if (!separator.empty())
+        options.decimalSeparator = separator[0];
+    if (folderGiven->count() > 0) {
+        if (folder.empty())
+            return line.usageError("the folder name is empty");
+        options.folder = folder;
     }
-    return options;
+    return std::nullopt;
 }
 
 std::string checkUsage() {

@@ -2,29 +2,20 @@
 
 #include <filesystem>
 #include <optional>
-#include <span>
-#include <stdexcept>
 #include <string>
 
 namespace hayakuchi {
 
 // What the command line asks for.
 struct CheckOptions {
-    bool help = false;
-    bool version = false;
     bool dump = false;
     std::optional<char> decimalSeparator; // from the user's locale when not given
     std::filesystem::path folder = ".";
 };
 
-// A command line the checker cannot follow; the text says why.
-class UsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// Reads the arguments after the program name; raises UsageError for anything it does not know.
-CheckOptions parseCheckOptions(std::span<const std::string> arguments);
+// Reads the command line into options: the exit status to end with at once (after --help,
+// --version or a wrong command line, each told), or nothing when the check is to run.
+std::optional<int> parseCheckOptions(int argc, char** argv, CheckOptions& options);
 
 // The text --help prints.
 std::string checkUsage();

@@ -3,16 +3,15 @@
 
 #include "core/drill_error.h"
 #include "core/error_box_text.h"
-#include "core/version.h"
 #include "tools/check/check_options.h"
 #include "tools/check/folder_check.h"
 #include "tools/check/json_lines.h"
 #include "tools/check/problem_report.h"
 
-#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -68,28 +67,17 @@ int main(int argc, char** argv) {
     // numbers in the "C" locale, which the core formats in.
     std::setlocale(LC_ALL, "");
     std::setlocale(LC_NUMERIC, "C");
-    const char userSeparator = userDecimalSeparator();
+    CheckOptions options;
+    if (const std::optional<int> status = parseCheckOptions(argc, argv, options))
+        return *status;
     try {
-        const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
-        const CheckOptions options = parseCheckOptions(arguments);
-        if (options.help) {
-            write(stdout, checkUsage());
-            return ExitClean;
-        }
-        if (options.version) {
-            write(stdout, "hayakuchi-check " + std::string(ProgramVersion) + "\n");
-            return ExitClean;
-        }
-        const int status = runCheck(options, options.decimalSeparator.value_or(userSeparator));
+        const int status =
+            runCheck(options, options.decimalSeparator.value_or(userDecimalSeparator()));
         if (std::fflush(stdout) != 0) {
             std::perror("hayakuchi-check: cannot write the report");
             return ExitCannotCheck;
         }
         return status;
-    } catch (const UsageError& error) {
-        write(stderr, std::string("hayakuchi-check: ") + error.what() +
-                          "\nTry \"hayakuchi-check --help\".\n");
-        return ExitCannotCheck;
     } catch (const std::exception& error) {
         write(stderr, std::string("hayakuchi-check: ") + error.what() + "\n");
         return ExitCannotCheck;

@@ -246,7 +246,7 @@ std::vector<MadeItem> madeItems(std::span<const PlannedItem> items, char decimal
 
 } // namespace
 
-MaterialOutcome makeMaterial(const MaterialRequest& request, const MaterialProgress& progress) {
+MaterialOutcome makeMaterial(const MaterialRequest& request, const ItemProgress& progress) {
     const fs::path target = targetFolder(request);
     refuseExisting(target, request);
     const fs::path sheetPath = resolved(request.sheet);

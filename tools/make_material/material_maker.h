@@ -1,9 +1,9 @@
 #pragma once
 
 #include "tools/make_material/material_sheet.h"
+#include "tools/material/item_jobs.h"
 
 #include <filesystem>
-#include <functional>
 #include <stdexcept>
 #include <stop_token>
 #include <string>
@@ -55,12 +55,9 @@ public:
     MaterialCancelled() : std::runtime_error("stopped; nothing was written") {}
 };
 
-// Called after each recording is measured, with how many are done of how many.
-using MaterialProgress = std::function<void(int done, int total)>;
-
 // Makes the material folder from the sheet: every row read, measured and written into a hidden
 // sibling of the folder, checked by the checker's rules, and only then moved into place. With
 // any problem nothing is written and the outcome lists them all.
-MaterialOutcome makeMaterial(const MaterialRequest& request, const MaterialProgress& progress);
+MaterialOutcome makeMaterial(const MaterialRequest& request, const ItemProgress& progress);
 
 } // namespace hayakuchi
