@@ -9,6 +9,7 @@
 #include <fstream>
 #include <spawn.h>
 #include <stdexcept>
+#include <string_view>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -16,50 +17,88 @@
 extern char** environ;
 
 namespace hayakuchi::testsupport {
+namespace {
 
-ChildProcess::ChildProcess(const std::vector<std::string>& argv, bool stdoutPipe,
-                           const std::string& stderrFile) {
-    int fds[2] = {-1, -1};
-    if (stdoutPipe && pipe2(fds, O_CLOEXEC) != 0) {
-        return;
+// The test's own environment with the given settings in place of those of the same name.
+std::vector<std::string> environmentWith(const std::vector<std::string>& settings) {
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string_view setting(*entry);
+        const std::string_view name = setting.substr(0, setting.find('=') + 1);
+        bool replaced = false;
+        for (const std::string& own : settings)
+            replaced = replaced || own.starts_with(name);
+        if (!replaced)
+            environment.emplace_back(setting);
     }
+    environment.insert(environment.end(), settings.begin(), settings.end());
+    return environment;
+}
+
+std::vector<char*> pointersTo(std::vector<std::string>& texts) {
+    std::vector<char*> pointers;
+    for (std::string& text : texts)
+        pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+} // namespace
+
+ChildProcess::ChildProcess(const std::vector<std::string>& argv, const ChildSetup& setup)
+    : ownProcessGroup_(setup.ownProcessGroup) {
+    int fds[2] = {-1, -1};
+    if (setup.stdoutPipe && pipe2(fds, O_CLOEXEC) != 0)
+        return;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    if (stdoutPipe) {
+    if (setup.stdoutPipe)
         posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    } else {
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    }
-    if (!stderrFile.empty()) {
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderrFile.c_str(),
+    else
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO,
+                                         setup.stdoutFile.empty() ? "/dev/null"
+                                                                  : setup.stdoutFile.c_str(),
                                          O_WRONLY | O_CREAT | O_APPEND, 0600);
-    }
-    std::vector<char*> args;
-    for (const auto& arg : argv) {
-        args.push_back(const_cast<char*>(arg.c_str()));
-    }
-    args.push_back(nullptr);
-    if (posix_spawnp(&pid_, args[0], &actions, nullptr, args.data(), environ) != 0) {
+    if (!setup.stderrFile.empty())
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, setup.stderrFile.c_str(),
+                                         O_WRONLY | O_CREAT | O_APPEND, 0600);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    if (setup.ownProcessGroup)
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    std::vector<std::string> arguments = argv;
+    std::vector<std::string> environment = environmentWith(setup.environment);
+    if (posix_spawnp(&pid_, arguments[0].c_str(), &actions, &attributes,
+                     pointersTo(arguments).data(), pointersTo(environment).data()) != 0)
         pid_ = -1;
-    }
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
-    if (stdoutPipe) {
+    if (setup.stdoutPipe) {
         close(fds[1]);
         stdoutFd_.reset(fds[0]);
     }
 }
 
+ChildProcess::ChildProcess(const std::vector<std::string>& argv, bool stdoutPipe,
+                           const std::string& stderrFile)
+    : ChildProcess(argv, ChildSetup{stdoutPipe, "", stderrFile, {}, false}) {}
+
 ChildProcess::~ChildProcess() {
     stop();
 }
 
+void ChildProcess::signal(int signal) const {
+    if (pid_ > 0)
+        kill(ownProcessGroup_ ? -pid_ : pid_, signal);
+}
+
 void ChildProcess::stop() {
     if (pid_ > 0) {
-        kill(pid_, SIGTERM);
+        signal(SIGTERM);
         // A hang at exit is then the test's failure to report, not a test that never ends.
         if (!waitFor(std::chrono::seconds(5))) {
-            kill(pid_, SIGKILL);
-            wait();
+            signal(SIGKILL);
+            waitFor(std::chrono::seconds(60));
         }
     }
 }
@@ -74,23 +113,15 @@ std::optional<int> ChildProcess::waitFor(std::chrono::milliseconds timeout) {
         const pid_t reaped = waitpid(pid_, &status, WNOHANG);
         if (reaped == pid_ || (reaped < 0 && errno != EINTR)) {
             pid_ = -1;
-            return reaped > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            if (reaped < 0)
+                return -1;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         }
         if (std::chrono::steady_clock::now() >= until) {
             return std::nullopt;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-}
-
-int ChildProcess::wait() {
-    int status = 0;
-    pid_t reaped = -1;
-    do {
-        reaped = waitpid(pid_, &status, 0);
-    } while (reaped < 0 && errno == EINTR);
-    pid_ = -1;
-    return reaped > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 int ChildProcess::run(const std::vector<std::string>& argv, const std::string& stderrFile) {
