@@ -10,8 +10,8 @@
 #include "audio/sound_output.h"
 #include "audio/wave_recording.h"
 #include "tests/audio/monitor_capture.h"
-#include "tests/audio/scratch_files.h"
 #include "tests/audio/sound_server.h"
+#include "tests/audio/tone_files.h"
 
 #include <algorithm>
 #include <chrono>

@@ -9,7 +9,7 @@ namespace hayakuchi {
 // NFKC (full-width digits from the input method become ASCII), blanks and the separators
 // , 、 ， ・ - ‐ ー dropped, and a number in kanji numerals (二百八十六, 二万五千, 一〇〇〇) taken
 // as its digits. Digits are compared as text, so 0815 is not 815. Nothing typed is never right.
-// `typed` is UTF-8; `heldAnswer` is the item file's cell, in code page 932.
+// `typed` is UTF-8; `heldAnswer` is the item-list file's cell, in code page 932.
 bool answerMatches(std::string_view typed, std::string_view heldAnswer);
 
 // The form in which answerMatches compares a UTF-8 text.

@@ -19,7 +19,7 @@ public:
         PlayNext, // the item is done (answered right or revealed), or none was played yet
     };
 
-    // A new item was played; `level` as play next read it from the item file.
+    // A new item was played; `level` as play next read it from the item-list file.
     void itemPlayed(int level);
     // 答えを見る showed the answer: Enter goes on to the next item.
     void revealed();

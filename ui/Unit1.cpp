@@ -2,7 +2,7 @@
 
 #include "core/conversions.h"
 #include "ui/form_fonts.h"
-#include "ui/utf8_text.h"
+#include "ui/utf8_qstring.h"
 
 namespace hayakuchi {
 
@@ -184,7 +184,7 @@ void TForm1::setPosition(int position) {
 void TForm1::playSound(std::string_view path) {
     // Play next is past its level conversion here, and the track bar still stands on the item.
     lastPlayed_ = std::string(path);
-    dictation_.itemPlayed(convertInteger(items_.table().cell(4, position() - 1)));
+    dictation_.itemPlayed(convertInteger(items_.table().cell(ItemCell::Level, position() - 1)));
     if (dictationPanel_)
         dictationPanel_->startItem();
     services_.playSound(path);

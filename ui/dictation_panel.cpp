@@ -1,6 +1,6 @@
 #include "ui/dictation_panel.h"
 
-#include "ui/utf8_text.h"
+#include "ui/utf8_qstring.h"
 
 #include <QFontMetrics>
 

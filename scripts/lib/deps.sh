@@ -6,7 +6,7 @@ hk_packages_build=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libsdl2-dev libasound2-dev
     libsonic-dev libicu-dev
-    libmecab-dev
+    libmecab-dev libcli11-dev
     fonts-ipafont-gothic
     imagemagick
 )

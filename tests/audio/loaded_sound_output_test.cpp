@@ -1,6 +1,6 @@
 #include "audio/loaded_sound_output.h"
 #include "tests/audio/recording_sound_module.h"
-#include "tests/audio/scratch_files.h"
+#include "tests/audio/tone_files.h"
 
 #include <algorithm>
 #include <chrono>

@@ -4,8 +4,8 @@
 
 #include "audio/sound_output.h"
 #include "tests/audio/monitor_capture.h"
-#include "tests/audio/scratch_files.h"
 #include "tests/audio/sound_server.h"
+#include "tests/audio/tone_files.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 #include "audio/sound_output.h"
 #include "core/drill_steps.h"
-#include "tests/audio/address_sanitizer.h"
 #include "tests/audio/malformed_waves.h"
 #include "tests/audio/monitor_capture.h"
-#include "tests/audio/scratch_files.h"
 #include "tests/audio/sound_server.h"
 #include "tests/audio/tone_analysis.h"
+#include "tests/audio/tone_files.h"
+#include "tests/support/address_sanitizer.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -198,7 +198,7 @@ TEST_F(SoundOutputTest, WhatCannotBeReadGivesSilenceCutsTheSoundAndPrintsNothing
         {"FIFO without a writer", "t0003.wav"},
         {"name holding a NUL (cut there, it names the tone playing)",
          std::string("playing.wav\0.x", 15)},
-        // Stems from the item file, made into a path the way a press does.
+        // Stems from the item-list file, made into a path the way a press does.
         {"stem holding a slash", soundPath("0001/x")},
         {"stem climbing out with ..", soundPath("/../t0001")},
         {"stem climbing out of the folder", soundPath("0001/../../playing")},

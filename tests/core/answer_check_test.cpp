@@ -7,7 +7,7 @@ namespace hayakuchi {
 namespace {
 
 // Typed (UTF-8, as the answer field gives it) against the held answer (UTF-8 here, stored in
-// code page 932 as the item file holds it).
+// code page 932 as the item-list file holds it).
 struct Check {
     const char* typed;
     const char* held;

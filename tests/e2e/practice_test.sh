@@ -26,14 +26,14 @@ sox -n -r 44100 -b 16 -c 1 "$work/tone/kopa0605/t0001.wav" synth 1.0 sine 440 vo
 hk_start_program "$work/tone" "$program"
 main=$(hk_wait_for_window "$main_title")
 
-# Presses the keys and records the sink until the sound has ended; prints its voiced length.
+# Presses the keys and records the sink until the sound has ended; prints its spoken length.
 heard_after() {
     local raw=$work/heard.raw recorder heard
     parec -d "$HAYAKUCHI_TEST_SINK.monitor" --format=s16le --rate=22050 --channels=1 >"$raw" &
     recorder=$!
     sleep 0.3
     hk_key "$main" "$@"
-    heard=$(hk_wait_voiced_steady "$raw")
+    heard=$(hk_wait_spoken_steady "$raw")
     kill "$recorder"
     wait "$recorder" 2>/dev/null || true
     echo "$heard"

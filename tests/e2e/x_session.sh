@@ -74,7 +74,7 @@ hk_key() {
 
 # Enter in the drill's window plays the first item of MATERIAL: it must be heard whole on the
 # test sound server's sink, recorded into the file RAW (22,050 Hz mono, 16 bits). Which item was
-# heard is told by its voiced length against each of the first three items' own (they differ by
+# heard is told by its spoken length against each of the first three items' own (they differ by
 # more than the 0.2 s allowed), so a press that played another item fails too.
 hk_press_and_hear_first_item() {
     local window=$1 material=$2 raw=$3 recorder heard_stat peak heard item n gap
@@ -85,19 +85,19 @@ hk_press_and_hear_first_item() {
     # A press made while the sound output still starts is kept and heard once it runs.
     hk_key "$window" Return || { kill "$recorder"; hk_fail "could not press Enter in the window"; }
     # However long the machine takes to start the sound, the whole item is in the recording.
-    hk_wait_voiced_steady "$raw" >/dev/null
+    hk_wait_spoken_steady "$raw" >/dev/null
     kill "$recorder"
     wait "$recorder" 2>/dev/null || true
 
     heard_stat=$(sox -t raw -r 22050 -e signed -b 16 -c 1 "$raw" -n stat 2>&1)
     peak=$(sed -n 's/^Maximum amplitude: *//p' <<<"$heard_stat")
-    heard=$(hk_voiced_seconds -t raw -r 22050 -e signed -b 16 -c 1 "$raw")
-    echo "heard: peak $peak, voiced ${heard:-0} s"
+    heard=$(hk_spoken_seconds -t raw -r 22050 -e signed -b 16 -c 1 "$raw")
+    echo "heard: peak $peak, spoken ${heard:-0} s"
     awk -v p="$peak" 'BEGIN { exit !(p > 0.1) }' || hk_fail "the first item was not heard"
     for n in 1 2 3; do
-        item=$(hk_voiced_seconds "$material/kopa0605/t000$n.wav")
+        item=$(hk_spoken_seconds "$material/kopa0605/t000$n.wav")
         gap=$(awk -v h="${heard:-0}" -v i="$item" 'BEGIN { d = h - i; print (d < 0 ? -d : d) }')
-        echo "item $n voiced $item s"
+        echo "item $n spoken $item s"
         if [ -z "$closest" ] || awk -v g="$gap" -v c="$closest_gap" 'BEGIN { exit !(g < c) }'; then
             closest=$n
             closest_gap=$gap
@@ -109,12 +109,12 @@ hk_press_and_hear_first_item() {
 }
 
 # Waits, for up to 30 s, until the recording RAW (22,050 Hz mono, 16 bits, still being written)
-# holds speech whose voiced length has not grown for a second; prints that length.
-hk_wait_voiced_steady() {
+# holds speech whose spoken length has not grown for a second; prints that length.
+hk_wait_spoken_steady() {
     local raw=$1 last= now= steady=0 i
     for i in $(seq 120); do
         sleep 0.25
-        now=$(hk_voiced_seconds -t raw -r 22050 -e signed -b 16 -c 1 "$raw")
+        now=$(hk_spoken_seconds -t raw -r 22050 -e signed -b 16 -c 1 "$raw")
         if awk -v n="${now:-0}" 'BEGIN { exit !(n > 0.3) }' && [ "$now" = "$last" ]; then
             steady=$((steady + 1))
             [ "$steady" -lt 4 ] || break
@@ -136,9 +136,9 @@ hk_expect_shown() {
     hk_fail "the window shows"$'\n'"$got"$'\n'"where it should show"$'\n'"$want"
 }
 
-# Voiced length of a recording (sox's input arguments), trimmed by sox's silence effect with the
+# Spoken length of a recording (sox's input arguments), trimmed by sox's silence effect with the
 # rule the material makers use (0.05 s above 1% of full scale at both ends).
-hk_voiced_seconds() {
+hk_spoken_seconds() {
     sox "$@" -n silence 1 0.05 1% reverse silence 1 0.05 1% reverse stat 2>&1 |
         sed -n 's/^Length (seconds): *//p'
 }

@@ -4,7 +4,8 @@
 #include "core/item_table.h"
 #include "core/material_layout.h"
 #include "core/version.h"
-#include "tests/audio/scratch_files.h"
+#include "tests/support/saved_sheets.h"
+#include "tests/support/scratch_folder.h"
 #include "tools/material/child_process.h"
 #include "tools/material/recording.h"
 #include "tools/material/speech_level.h"
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <map>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -27,11 +29,13 @@ void runOrFail(const std::vector<std::string>& argv) {
     ASSERT_EQ(result.exitStatus, 0) << argv[0] << ": " << result.output;
 }
 
-// Every file and folder under a folder with its bytes, to see that nothing was touched.
+// Every file and folder under a folder, by its path within, with its bytes: to see that
+// nothing was touched, or that two folders are the same.
 std::map<std::string, std::string> snapshot(const fs::path& folder) {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(folder))
-        files[entry.path().string()] = entry.is_regular_file() ? readWholeFile(entry.path()) : "/";
+        files[entry.path().lexically_relative(folder).string()] =
+            entry.is_regular_file() ? readWholeFile(entry.path()) : "/";
     return files;
 }
 
@@ -134,11 +138,12 @@ TEST_F(MakeMaterial, RatesAreMoraeOverTheTrimmedLengthInEveryFormatAndTheDrillRe
     std::istringstream dumpLines(dump.output);
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const Expected& item = expected[i];
+        const int row = static_cast<int>(i);
         SCOPED_TRACE(item.recording);
-        EXPECT_EQ(table.cell(1, static_cast<int>(i)), "000" + std::to_string(i + 1));
-        EXPECT_EQ(table.cell(2, static_cast<int>(i)), encodeCp932(item.description));
-        EXPECT_EQ(table.cell(3, static_cast<int>(i)), item.answer);
-        std::string rateText(table.cell(5, static_cast<int>(i)));
+        EXPECT_EQ(table.cell(ItemCell::Stem, row), "000" + std::to_string(i + 1));
+        EXPECT_EQ(table.cell(ItemCell::Description, row), encodeCp932(item.description));
+        EXPECT_EQ(table.cell(ItemCell::Answer, row), item.answer);
+        std::string rateText(table.cell(ItemCell::Rate, row));
         ASSERT_EQ(rateText.find(','), rateText.size() - 3) << rateText;
         rateText[rateText.size() - 3] = '.';
         const double written = std::stod(rateText);
@@ -146,7 +151,7 @@ TEST_F(MakeMaterial, RatesAreMoraeOverTheTrimmedLengthInEveryFormatAndTheDrillRe
         // Two decimals, and the two trimmings may differ by a few samples.
         EXPECT_NEAR(written, item.morae / trimmed, 0.015) << item.morae << " morae in " << trimmed;
         const int level = item.level != 0 ? item.level : levelForRate(written);
-        EXPECT_EQ(table.cell(4, static_cast<int>(i)), std::to_string(level));
+        EXPECT_EQ(table.cell(ItemCell::Level, row), std::to_string(level));
 
         std::string line;
         std::getline(dumpLines, line);
@@ -161,8 +166,8 @@ TEST_F(MakeMaterial, RatesAreMoraeOverTheTrimmedLengthInEveryFormatAndTheDrillRe
 
         // The sound file is 16-bit PCM at the recording's own rate and channels, all of it.
         const Recording original = decodeRecording(path(item.recording));
-        const Recording made =
-            recordingFromWave(readWholeFile(folder / recordingPath(table.cell(1, i))));
+        const Recording made = recordingFromWave(
+            readWholeFile(folder / recordingPath(table.cell(ItemCell::Stem, row))));
         EXPECT_EQ(made.sampleRate, original.sampleRate);
         EXPECT_EQ(made.channels, original.channels);
         EXPECT_EQ(made.samples.size(), original.samples.size());
@@ -221,16 +226,16 @@ TEST_F(MakeMaterial, EveryBadInputIsReportedWithLineAndColumnAndNothingIsWritten
          "recording,text\ngood.wav,はい\n",
          {"sheet.csv, line 1: the required column answer is missing"}},
         {"more than 400 rows", tooMany, {"sheet.csv, line 402: more than 400 rows"}},
-        {"several problems, lines counted across a field with a line break",
+        {"several problems, lines counted as rows, a quoted line break within its row",
          "recording,answer,reading,description,level\n"
          "good.wav,1,はい,\"two\nlines\",\n"
          "good.wav,x1,はい,,\n"
          "missing.wav,2,はい,,6\n",
          {"sheet.csv, line 2, column 4 (description): the description cannot be stored: it "
           "holds a line break",
-          "sheet.csv, line 4, column 2 (answer)",
-          "sheet.csv, line 5, column 1 (recording): the recording missing.wav is not there",
-          "sheet.csv, line 5, column 5 (level): the level must be a whole number from 1 to 5, "
+          "sheet.csv, line 3, column 2 (answer)",
+          "sheet.csv, line 4, column 1 (recording): the recording missing.wav is not there",
+          "sheet.csv, line 4, column 5 (level): the level must be a whole number from 1 to 5, "
           "not “6”",
           "4 problems in "}},
     };
@@ -245,6 +250,52 @@ TEST_F(MakeMaterial, EveryBadInputIsReportedWithLineAndColumnAndNothingIsWritten
         EXPECT_FALSE(fs::exists(path("out")));
         EXPECT_TRUE(hiddenLeftovers().empty());
     }
+}
+
+// Excel on a Japanese system saves "CSV" in code page 932 and "Unicode テキスト" as UTF-16 with
+// tabs; either makes the folder the UTF-8 sheet makes, byte for byte.
+TEST_F(MakeMaterial, SheetsSavedInEachEncodingMakeTheSameFolder) {
+    speak("room.wav", "へやばんごうは、さんびゃくごじゅうろくです", 200);
+    speak("bus.wav", "つぎのばすは、じゅうにばんです", 260);
+    const std::string sheet = "recording,answer,text,reading,description\r\n"
+                              "room.wav,356,部屋番号は356です,,\"部屋, 三階\"\r\n"
+                              "bus.wav,12,,つぎのばすは、じゅうにばんです,バス\r\n";
+    const struct {
+        const char* folder;
+        std::string bytes;
+        const char* readAs;
+    } sheets[] = {
+        {"utf8", sheet, "sheet read as UTF-8, separated by commas"},
+        {"cp932", encodeCp932(sheet), "sheet read as code page 932, separated by commas"},
+        {"utf16", testsupport::utf16WithByteOrderMark(testsupport::tabSeparated(sheet)),
+         "sheet read as UTF-16, separated by tabs"},
+    };
+    for (const auto& s : sheets) {
+        SCOPED_TRACE(s.folder);
+        const ProgramResult run = make(s.bytes, {}, s.folder);
+        ASSERT_EQ(run.exitStatus, 0) << run.output << run.errors;
+        EXPECT_NE(run.output.find("Read 2 rows of " + path("sheet.csv").string() + " (" + s.readAs +
+                                  ").\n"),
+                  std::string::npos)
+            << run.output;
+        EXPECT_EQ(snapshot(path(s.folder)), snapshot(path("utf8")));
+    }
+
+    // One byte that is no character: one problem, where it stands, and nothing that follows
+    // from the cell it spoils (the description could not be stored).
+    std::string spoiled = encodeCp932(sheet);
+    spoiled.insert(spoiled.find(encodeCp932("三階")), "\x85\x40");
+    const ProgramResult run = make(spoiled, {}, "spoiled");
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(
+        run.errors,
+        "sheet.csv, line 2, column 5 (description): the sheet is neither UTF-8 nor code page 932 "
+        "text: read as code page 932, 0x85 0x40 here is no character of it; save the sheet "
+        "again from the spreadsheet as CSV or as Unicode text\n"
+        "1 problem in " +
+            path("sheet.csv").string() +
+            " (sheet read as code page 932, separated by commas); nothing was written.\n");
+    EXPECT_FALSE(fs::exists(path("spoiled")));
 }
 
 TEST_F(MakeMaterial, AnExistingFolderIsReplacedOnlyWithForceAndOnlyWhenTheNewOneIsComplete) {
@@ -276,7 +327,7 @@ TEST_F(MakeMaterial, AnExistingFolderIsReplacedOnlyWithForceAndOnlyWhenTheNewOne
     const ProgramResult replaced = make(goodSheet, {"--force"});
     EXPECT_EQ(replaced.exitStatus, 0) << replaced.errors;
     EXPECT_FALSE(fs::exists(path("out/notes.txt")));
-    EXPECT_EQ(ItemTable::load(path("out") / ItemListFileName).cell(3, 0), "12");
+    EXPECT_EQ(ItemTable::load(path("out") / ItemListFileName).cell(ItemCell::Answer, 0), "12");
     EXPECT_TRUE(hiddenLeftovers().empty());
 }
 
@@ -311,14 +362,35 @@ TEST_F(MakeMaterial, CommandLine) {
          "FOLDER\n"},
         {{"--version"}, 0, "hayakuchi-make-material " + std::string(ProgramVersion) + "\n"},
         {{"sheet.csv"}, 2, "hayakuchi-make-material: no FOLDER given"},
-        {{"--decimal-separator", "1", "a", "b"}, 2, "hayakuchi-make-material: the decimal"},
-        {{"--decimal-separator", "\"", "a", "b"}, 2, "hayakuchi-make-material: the decimal"},
+        {{"--decimal-separator", "1", "a", "b"},
+         2,
+         "hayakuchi-make-material: --decimal-separator must be one ASCII character other than"},
+        {{"--decimal-separator", "\"", "a", "b"},
+         2,
+         "hayakuchi-make-material: --decimal-separator must be"},
+        {{"--jobs", "0", "a", "b"},
+         2,
+         "hayakuchi-make-material: --jobs takes a number from 1 to 64, not \"0\"\n"
+         "Try \"hayakuchi-make-material --help\".\n"},
+        {{"a", "b", "--jobs"}, 2, "hayakuchi-make-material: --jobs needs a value\n"},
         {{"--bogus", "a", "b"}, 2, "hayakuchi-make-material: unknown option \"--bogus\""},
+        {{"-h", "--bogus"}, 2, "hayakuchi-make-material: unknown option \"--bogus\""},
         {{"a", "b", "c"}, 2, "hayakuchi-make-material: unexpected argument \"c\""},
         {{path("none.csv").string(), path("out").string()},
          1,
          "hayakuchi-make-material: cannot read " + path("none.csv").string()},
+        {{path("folder.csv").string(), path("out").string()},
+         1,
+         "hayakuchi-make-material: cannot read " + path("folder.csv").string() +
+             ": it is a folder\n"},
+        // Nothing writes to it: a reader that waited would wait for ever.
+        {{path("fifo.csv").string(), path("out").string()},
+         1,
+         "hayakuchi-make-material: cannot read " + path("fifo.csv").string() +
+             ": it is not a plain file\n"},
     };
+    fs::create_directory(path("folder.csv"));
+    ASSERT_EQ(mkfifo(path("fifo.csv").c_str(), 0600), 0);
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
         std::vector<std::string> argv = {MakeMaterialProgram};

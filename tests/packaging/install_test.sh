@@ -33,6 +33,11 @@ metainfo=$prefix/share/metainfo/$app_id.metainfo.xml
 grep -q "<id>$app_id</id>" "$metainfo" || fail "metadata id"
 grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
     fail "metadata does not name the menu entry"
+# The licence by its SPDX identifier, in the metadata and in the copyright file.
+grep -q "<project_license>GPL-3.0-or-later</project_license>" "$metainfo" ||
+    fail "metadata does not name the licence"
+grep -qx "License: GPL-3.0-or-later" "$prefix/share/doc/hayakuchi/copyright" ||
+    fail "copyright file does not name the licence"
 # Every installed program has its manual page, and each page formats without a warning.
 for program in "$prefix"/bin/*; do
     page=$prefix/share/man/man1/$(basename "$program").1.gz

@@ -3,7 +3,6 @@
 #include "tools/material/child_process.h"
 #include "tools/material/mora_count.h"
 #include "tools/material/recording.h"
-#include "tools/material/speech_level.h"
 #include "tools/material/spoken_length.h"
 
 #include <stdexcept>
@@ -28,14 +27,12 @@ RecordedItem recordItem(const DemoItem& item, const std::filesystem::path& wave)
     recorded.item = item;
     recorded.morae = countMorae(item.spoken);
     try {
-        recorded.voicedSeconds = spokenSeconds(decodeRecording(wave));
+        recorded.spokenSeconds = spokenSeconds(decodeRecording(wave));
     } catch (const UnreadableRecording& failure) {
         throw std::runtime_error("sox cannot read " + wave.string() + ": " + failure.what());
     }
-    if (recorded.voicedSeconds < ShortestSpeechSeconds)
+    if (recorded.spokenSeconds < ShortestSpeechSeconds)
         throw std::runtime_error("no speech heard in " + wave.string());
-    recorded.rate = recorded.morae / recorded.voicedSeconds;
-    recorded.level = levelForRate(recorded.rate);
     return recorded;
 }
 

@@ -2,18 +2,17 @@
 
 #include "core/item_table.h"
 #include "core/material_layout.h"
-#include "tools/item_file_encoding.h"
+#include "tools/check/folder_check.h"
+#include "tools/check/problem_report.h"
 #include "tools/make_material/text_reading.h"
-#include "tools/material/item_file.h"
 #include "tools/material/item_jobs.h"
+#include "tools/material/item_list_file.h"
 #include "tools/material/mora_count.h"
 #include "tools/material/recording.h"
 #include "tools/material/speech_level.h"
 #include "tools/material/spoken_length.h"
 #include "tools/material/staged_folder.h"
 #include "tools/material/whole_file.h"
-#include "tools/position_check.h"
-#include "tools/problem_report.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -86,8 +85,10 @@ void checkRowFields(const MaterialSheet& sheet, PlannedItem& item,
                     std::optional<TextReader>& reader, const fs::path& dictionary,
                     std::vector<SheetProblem>& problems) {
     const SheetRow& row = *item.row;
+    // A field that could not be decoded has its problem reported once, for the whole sheet.
     const auto problem = [&](SheetColumn column, std::string reason) {
-        problems.push_back(sheet.problemAt(row, column, std::move(reason)));
+        if (row.decoded(column))
+            problems.push_back(sheet.problemAt(row, column, std::move(reason)));
     };
 
     if (row[SheetColumn::Recording].empty())
@@ -121,6 +122,8 @@ void checkRowFields(const MaterialSheet& sheet, PlannedItem& item,
                 "neither a text nor a reading is given");
         return;
     }
+    if (!row.decoded(source))
+        return;
     try {
         if (fromReading) {
             item.reading = row[SheetColumn::Reading];
@@ -199,20 +202,13 @@ bool lineOrder(const SheetProblem& a, const SheetProblem& b) {
     return a.line != b.line ? a.line < b.line : a.column < b.column;
 }
 
-// Reads the written folder back with the checker's rules, position by position.
+// Reads the written folder back as hayakuchi-check does, its positions up to the last item.
 void checkWritten(const fs::path& staged, const fs::path& target, std::size_t itemCount,
                   char decimalSeparator, MaterialOutcome& outcome) {
-    const fs::path file = staged / ItemListFileName;
-    const ItemTable table = ItemTable::load(file);
-    std::vector<PositionCheck> checks;
-    for (int position = 1; position <= static_cast<int>(itemCount); ++position)
-        checks.push_back(checkPosition(table, position, staged, decimalSeparator));
-    outcome.checkLines = problemLines(checks);
-    const std::optional<std::string> encoding = utf8ItemFileProblem(readWholeFile(file), file);
-    if (encoding)
-        outcome.checkLines.insert(outcome.checkLines.begin(), *encoding);
-    outcome.checkSummary = summaryLine(checks, target / ItemListFileName, table.lineCount(),
-                                       decimalSeparator, encoding ? "the file is in UTF-8" : "");
+    const FolderCheck check =
+        checkMaterialFolder(staged, decimalSeparator, static_cast<int>(itemCount));
+    outcome.checkLines = problemLines(check);
+    outcome.checkSummary = summaryLine(check, target / ItemListFileName);
 }
 
 // Every row checked and read, each problem noted; refused when the folder to make would
@@ -241,27 +237,23 @@ std::vector<PlannedItem> planItems(const MaterialSheet& sheet, const fs::path& s
 std::vector<MadeItem> madeItems(std::span<const PlannedItem> items, char decimalSeparator) {
     std::vector<MadeItem> made;
     for (const PlannedItem& item : items) {
-        const double rate = item.morae / item.spokenSeconds;
-        // The level follows the rate as written, so that the file and the table agree.
-        const std::string written = formatRate(rate);
-        double writtenRate = 0;
-        std::from_chars(written.data(), written.data() + written.size(), writtenRate);
+        const ItemRate rate = measuredRate(item.morae, item.spokenSeconds, decimalSeparator);
         made.push_back({item.row->line, (*item.row)[SheetColumn::Answer], item.reading, item.morae,
-                        item.spokenSeconds, formatRate(rate, decimalSeparator),
-                        item.level.value_or(levelForRate(writtenRate))});
+                        item.spokenSeconds, rate.written, item.level.value_or(rate.level)});
     }
     return made;
 }
 
 } // namespace
 
-MaterialOutcome makeMaterial(const MaterialRequest& request, const MaterialProgress& progress) {
+MaterialOutcome makeMaterial(const MaterialRequest& request, const ItemProgress& progress) {
     const fs::path target = targetFolder(request);
     refuseExisting(target, request);
     const fs::path sheetPath = resolved(request.sheet);
     const MaterialSheet sheet = readMaterialSheet(readSheet(sheetPath), ItemCount);
 
     MaterialOutcome outcome;
+    outcome.sheetReadAs = sheetReadAs(sheet);
     outcome.problems = sheet.problems;
     std::vector<PlannedItem> items = planItems(sheet, sheetPath, target, request, outcome.problems);
     if (isWithin(sheetPath, target))
@@ -281,7 +273,8 @@ MaterialOutcome makeMaterial(const MaterialRequest& request, const MaterialProgr
     const bool finished = runItemJobs(
         items.size(), request.jobs, request.stop,
         [&](std::size_t i) {
-            if (!(*items[i].row)[SheetColumn::Recording].empty())
+            const SheetRow& row = *items[i].row;
+            if (!row[SheetColumn::Recording].empty() && row.decoded(SheetColumn::Recording))
                 measureRecording(sheet, items[i],
                                  sounds / recordingFileName(itemStem(static_cast<int>(i + 1))),
                                  outcome.problems, problemsLock);
@@ -299,7 +292,7 @@ MaterialOutcome makeMaterial(const MaterialRequest& request, const MaterialProgr
         lines.push_back({static_cast<int>(i + 1), itemStem(static_cast<int>(i + 1)),
                          (*items[i].row)[SheetColumn::Description], outcome.items[i].answer,
                          outcome.items[i].level, outcome.items[i].rate});
-    writeWholeFile(staged.path() / ItemListFileName, itemFileContent(lines));
+    writeWholeFile(staged.path() / ItemListFileName, itemListFileContent(lines));
 
     checkWritten(staged.path(), target, items.size(), request.decimalSeparator, outcome);
     if (!outcome.checkLines.empty())

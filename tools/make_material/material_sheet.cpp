@@ -1,90 +1,15 @@
 #include "tools/make_material/material_sheet.h"
 
-#include "tools/material/utf8_text.h"
+#include "tools/make_material/sheet_records.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <set>
+#include <utility>
 
 namespace hayakuchi {
 namespace {
-
-struct CsvField {
-    std::string text;
-    int line = 0;
-    int column = 0;
-};
-
-struct CsvRecord {
-    int line = 0;
-    std::vector<CsvField> fields;
-};
-
-// Splits CSV text into records by RFC 4180, counting lines as a text editor shows them. A
-// quote inside an unquoted field, or text after a closing quote, is taken as it stands and
-// reported; a quoted field left open at the end is reported.
-std::vector<CsvRecord> csvRecords(std::string_view text, std::vector<SheetProblem>& problems) {
-    std::vector<CsvRecord> records;
-    std::size_t i = 0;
-    int line = 1;
-    auto atLineEnd = [&] { return text[i] == '\n' || text[i] == '\r'; };
-    auto stepOverLineEnd = [&] {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            ++i;
-        ++i;
-        ++line;
-    };
-    while (i < text.size()) {
-        CsvRecord record{line, {}};
-        for (;;) {
-            CsvField field{"", line, static_cast<int>(record.fields.size()) + 1};
-            if (i < text.size() && text[i] == '"') {
-                ++i;
-                bool closed = false;
-                while (i < text.size()) {
-                    if (text[i] == '"') {
-                        if (i + 1 < text.size() && text[i + 1] == '"') {
-                            field.text += '"';
-                            i += 2;
-                            continue;
-                        }
-                        ++i;
-                        closed = true;
-                        break;
-                    }
-                    if (atLineEnd()) {
-                        // A line break inside quotes belongs to the field.
-                        const bool crlf =
-                            text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n';
-                        field.text += crlf ? "\r\n" : std::string(1, text[i]);
-                        i += crlf ? 2 : 1;
-                        ++line;
-                        continue;
-                    }
-                    field.text += text[i++];
-                }
-                if (!closed)
-                    problems.push_back(
-                        {field.line, field.column, "",
-                         "a quoted field is not closed before the end of the sheet"});
-                else if (i < text.size() && text[i] != ',' && !atLineEnd())
-                    problems.push_back({field.line, field.column, "",
-                                        "text follows a closing double quote; put the whole "
-                                        "field in quotes and double the quotes inside it"});
-            }
-            while (i < text.size() && text[i] != ',' && !atLineEnd())
-                field.text += text[i++];
-            record.fields.push_back(std::move(field));
-            if (i < text.size() && text[i] == ',') {
-                ++i;
-                continue;
-            }
-            if (i < text.size())
-                stepOverLineEnd();
-            break;
-        }
-        records.push_back(std::move(record));
-    }
-    return records;
-}
 
 std::string trimmed(std::string_view text) {
     const std::size_t first = text.find_first_not_of(" \t");
@@ -100,9 +25,55 @@ std::string knownColumnList() {
     return list;
 }
 
-bool isEmptyRecord(const CsvRecord& record) {
-    return std::all_of(record.fields.begin(), record.fields.end(),
-                       [](const CsvField& field) { return trimmed(field.text).empty(); });
+bool isEmptyRecord(const SheetRecord& record) {
+    return std::all_of(record.cells.begin(), record.cells.end(),
+                       [](const SheetCell& cell) { return trimmed(cell.text).empty(); });
+}
+
+// Where a cell stands: its line and column. In this order cells stand as in the text.
+using CellPlace = std::pair<int, int>;
+
+// The cells that hold an undecodable byte, found by where the bytes' U+FFFD stand in the text
+// (every U+FFFD is inside a cell: separators and line ends are ASCII).
+std::set<CellPlace> undecodableCells(const std::vector<SheetRecord>& records,
+                                     const std::vector<UndecodableByte>& undecodable) {
+    std::set<CellPlace> cells;
+    auto next = undecodable.begin();
+    for (const SheetRecord& record : records)
+        for (const SheetCell& cell : record.cells) {
+            bool holds = false;
+            while (next != undecodable.end() && next->textOffset < cell.end) {
+                holds = true;
+                ++next;
+            }
+            if (holds)
+                cells.insert({record.line, cell.column});
+        }
+    return cells;
+}
+
+std::string hexBytes(std::string_view bytes) {
+    std::string text;
+    for (char c : bytes) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned char>(c));
+        text += (text.empty() ? "" : " ") + std::string(hex);
+    }
+    return text;
+}
+
+// The one problem of a sheet that is not text in any encoding it may be in.
+std::string undecodableReason(const SheetText& text) {
+    const std::string name(sheetEncodingName(text.encoding));
+    std::string reason =
+        text.marked ? "the sheet is marked as " + name + " text, but " +
+                          hexBytes(text.firstUndecodable) + " here is no " + name + " character"
+                    : "the sheet is neither UTF-8 nor code page 932 text: read as " + name + ", " +
+                          hexBytes(text.firstUndecodable) + " here is no character of it";
+    if (const std::size_t more = text.undecodable.size() - 1; more > 0)
+        reason += " (" + std::to_string(more) +
+                  (more == 1 ? " more such place" : " more such places") + " further on)";
+    return reason + "; save the sheet again from the spreadsheet as CSV or as Unicode text";
 }
 
 } // namespace
@@ -113,27 +84,49 @@ SheetProblem MaterialSheet::problemAt(const SheetRow& row, SheetColumn column,
             std::string(SheetColumnNames[static_cast<std::size_t>(column)]), std::move(reason)};
 }
 
-MaterialSheet readMaterialSheet(std::string_view content, int maxRows) {
+std::string sheetReadAs(const MaterialSheet& sheet) {
+    return "sheet read as " + std::string(sheetEncodingName(sheet.encoding)) + ", separated by " +
+           (sheet.separator == '\t' ? "tabs" : "commas");
+}
+
+MaterialSheet readMaterialSheet(std::string_view bytes, int maxRows) {
     MaterialSheet sheet;
-    constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
-    if (content.starts_with(byteOrderMark))
-        content.remove_prefix(byteOrderMark.size());
-    std::vector<CsvRecord> records = csvRecords(content, sheet.problems);
-    if (records.empty() || isEmptyRecord(records.front())) {
-        sheet.problems.push_back(
-            {1, 0, "", "the first line must name the columns (" + knownColumnList() + ")"});
+    const SheetText text = decodeSheet(bytes);
+    sheet.encoding = text.encoding;
+    sheet.separator = sheetSeparator(text.utf8);
+    const std::vector<SheetRecord> records =
+        sheetRecords(text.utf8, sheet.separator, sheet.problems);
+
+    // One problem for the whole file, where it first cannot be decoded.
+    const std::set<CellPlace> undecodable = undecodableCells(records, text.undecodable);
+    std::optional<SheetProblem> decoding;
+    if (!undecodable.empty()) {
+        const CellPlace first = *undecodable.begin();
+        decoding = SheetProblem{first.first, first.second, "", undecodableReason(text)};
+    }
+    // A first line that cannot be read names no columns to go by.
+    if (decoding && decoding->line == 1) {
+        sheet.problems.push_back(*decoding);
         return sheet;
     }
 
-    const CsvRecord& header = records.front();
-    for (const CsvField& field : header.fields) {
-        std::string name = trimmed(field.text);
+    if (records.empty() || isEmptyRecord(records.front())) {
+        sheet.problems.push_back(
+            {1, 0, "", "the first line must name the columns (" + knownColumnList() + ")"});
+        if (decoding)
+            sheet.problems.push_back(*decoding);
+        return sheet;
+    }
+
+    const SheetRecord& header = records.front();
+    for (const SheetCell& cell : header.cells) {
+        std::string name = trimmed(cell.text);
         std::transform(name.begin(), name.end(), name.begin(),
                        [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
         const auto known = std::find(SheetColumnNames.begin(), SheetColumnNames.end(), name);
         if (known == SheetColumnNames.end()) {
             sheet.problems.push_back(
-                {field.line, field.column, "",
+                {header.line, cell.column, "",
                  name.empty()
                      ? "a column has no name; the known ones are " + knownColumnList()
                      : "unknown column “" + name + "”; the known ones are " + knownColumnList()});
@@ -141,11 +134,11 @@ MaterialSheet readMaterialSheet(std::string_view content, int maxRows) {
         }
         int& number = sheet.columnNumbers[known - SheetColumnNames.begin()];
         if (number != 0)
-            sheet.problems.push_back({field.line, field.column, name,
+            sheet.problems.push_back({header.line, cell.column, name,
                                       "the column " + name + " is named twice (also column " +
                                           std::to_string(number) + ")"});
         else
-            number = field.column;
+            number = cell.column;
     }
     const auto requireColumn = [&](SheetColumn column, std::string_view why) {
         if (!sheet.has(column))
@@ -160,9 +153,16 @@ MaterialSheet readMaterialSheet(std::string_view content, int maxRows) {
     if (!sheet.has(SheetColumn::Reading))
         requireColumn(SheetColumn::Text,
                       " (it may be left out only when there is a reading column)");
+    if (decoding) {
+        const auto known =
+            std::find(sheet.columnNumbers.begin(), sheet.columnNumbers.end(), decoding->column);
+        if (known != sheet.columnNumbers.end())
+            decoding->columnName = SheetColumnNames[known - sheet.columnNumbers.begin()];
+        sheet.problems.push_back(*decoding);
+    }
 
     for (std::size_t r = 1; r < records.size(); ++r) {
-        const CsvRecord& record = records[r];
+        const SheetRecord& record = records[r];
         if (isEmptyRecord(record))
             continue;
         if (static_cast<int>(sheet.rows.size()) == maxRows) {
@@ -174,20 +174,18 @@ MaterialSheet readMaterialSheet(std::string_view content, int maxRows) {
         }
         SheetRow row;
         row.line = record.line;
-        for (const CsvField& field : record.fields) {
-            if (!isValidUtf8(field.text)) {
-                sheet.problems.push_back({field.line, field.column, "",
-                                          "not UTF-8 text: save the sheet as “CSV UTF-8”"});
-                continue;
-            }
+        for (const SheetCell& cell : record.cells) {
             const auto known =
-                std::find(sheet.columnNumbers.begin(), sheet.columnNumbers.end(), field.column);
-            if (known != sheet.columnNumbers.end())
-                row.fields[known - sheet.columnNumbers.begin()] = trimmed(field.text);
-            else if (static_cast<std::size_t>(field.column) > header.fields.size() &&
-                     !trimmed(field.text).empty())
-                sheet.problems.push_back({field.line, field.column, "",
+                std::find(sheet.columnNumbers.begin(), sheet.columnNumbers.end(), cell.column);
+            if (known != sheet.columnNumbers.end()) {
+                const auto index = static_cast<std::size_t>(known - sheet.columnNumbers.begin());
+                row.fields[index] = trimmed(cell.text);
+                row.undecodable[index] = undecodable.contains({record.line, cell.column});
+            } else if (static_cast<std::size_t>(cell.column) > header.cells.size() &&
+                       !trimmed(cell.text).empty()) {
+                sheet.problems.push_back({record.line, cell.column, "",
                                           "this row has more fields than the first line names"});
+            }
         }
         sheet.rows.push_back(std::move(row));
     }
