@@ -6,9 +6,12 @@
 #include "core/material_layout.h"
 #include "core/version.h"
 #include "tests/scratch_folder.h"
+#include "tools/make_demo/demo_folder.h"
 #include "tools/make_demo/demo_generator.h"
 #include "tools/make_demo/demo_items.h"
 #include "tools/material/child_process.h"
+#include "tools/material/recording.h"
+#include "tools/material/spoken_length.h"
 
 #include <algorithm>
 #include <chrono>
@@ -87,8 +90,8 @@ double waveSeconds(const fs::path& wave) {
     throw std::runtime_error("no data chunk in " + wave.string());
 }
 
-// The voiced length measured another way than the generator does: sox writes the trimmed
-// sound to a file, and its length is read from that file's header.
+// The spoken length measured another way than the generator does: sox trims the silence at
+// 1% of full scale and writes what is left to a file, whose length is read from its header.
 double trimmedSeconds(const fs::path& wave, const fs::path& scratch) {
     const fs::path trimmed = scratch / "trimmed.wav";
     const ProgramResult result =
@@ -249,9 +252,13 @@ TEST(MakeDemo, WritesSixFieldsWhoseRatesAreMoraeOverTheVoicedLength) {
 
         const fs::path wave = demo / recordingPath(stem);
         ASSERT_TRUE(fs::is_regular_file(wave));
-        const double voiced = trimmedSeconds(wave, work.path());
-        EXPECT_GT(voiced, 0.5);
-        EXPECT_LE(voiced, waveSeconds(wave));
+        // The spoken length by the material maker's rule, and, as a check on the rule, sox's
+        // trimming at 1% of full scale, which suits espeak-ng's clean speech.
+        const double spoken = measureSpeech(decodeRecording(wave)).spokenSeconds;
+        const double trimmed = trimmedSeconds(wave, work.path());
+        EXPECT_GT(spoken, 0.5);
+        EXPECT_LE(spoken, waveSeconds(wave));
+        EXPECT_NEAR(spoken, trimmed, std::max(0.1, 0.05 * trimmed));
 
         // The file holds what the number is; the spoken sentence is the generator's plan.
         const DemoItem planned = planDemoItems(FewItems)[row];
@@ -260,8 +267,8 @@ TEST(MakeDemo, WritesSixFieldsWhoseRatesAreMoraeOverTheVoicedLength) {
         const int morae = cp932Morae(encodeCp932(planned.spoken));
         EXPECT_GT(morae, 10);
         const double written = std::stod(std::string(table.cell(5, row)));
-        // Written with two decimals; the two length readings may differ by a sample.
-        EXPECT_NEAR(written, morae / voiced, 0.006) << morae << " morae in " << voiced << " s";
+        // Written with two decimals.
+        EXPECT_NEAR(written, morae / spoken, 0.005) << morae << " morae in " << spoken << " s";
         const int level = std::stoi(std::string(table.cell(4, row)));
         const int expectedLevel = written < 7.5    ? 1
                                   : written < 9.5  ? 2
@@ -291,11 +298,20 @@ TEST(MakeDemo, KeepsACompleteFolderAndRebuildsABrokenOne) {
     EXPECT_EQ(withoutDisplay.exitStatus, 0) << withoutDisplay.output;
     EXPECT_EQ(fs::last_write_time(itemFile), firstWrite);
 
-    // A lost sound file, a missing marker, or a different item count each mean rebuild.
+    // A lost sound file, a missing marker, a different item count or a demo from an older
+    // generator (its rates measured by an older rule) each mean rebuild.
     const std::vector<std::function<void()>> breakages = {
         [&] { fs::remove(demo / recordingPath("0003")); },
         [&] { fs::remove(demo / ".hayakuchi-demo-complete"); },
         [&] { std::ofstream(demo / ".hayakuchi-demo-complete") << "items 2\n"; },
+        [&] {
+            std::string marker = completionMarkerText(FewItems);
+            const std::string version = "content version ";
+            const std::size_t at = marker.find(version + std::to_string(DemoContentVersion));
+            marker.replace(at, marker.find('\n', at) - at,
+                           version + std::to_string(DemoContentVersion - 1));
+            std::ofstream(demo / ".hayakuchi-demo-complete") << marker;
+        },
     };
     for (const auto& breakFolder : breakages) {
         breakFolder();

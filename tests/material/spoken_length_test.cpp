@@ -1,64 +1,220 @@
-// Trimming the silence at both ends of a recording, and reading sox's 16-bit wave output.
+// Where speech starts and ends in a recording, against the recording's own background, and
+// reading sox's 16-bit wave output.
 
+#include "tests/material/room_sounds.h"
+#include "tests/scratch_folder.h"
+#include "tools/material/child_process.h"
 #include "tools/material/recording.h"
 #include "tools/material/spoken_length.h"
 
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <numbers>
 
 namespace hayakuchi {
 namespace {
 
-// Silence, a tone of the given share of full scale, silence; every channel alike.
+using testsupport::Level;
+using testsupport::mixedIn;
+using testsupport::soxSound;
+
+// Silence, a 220 Hz tone of the given share of full scale, silence; every channel alike. The
+// tone swells and fades over 5 ms, as a voice does, rather than clicking on and off.
 Recording toneBetweenSilences(int sampleRate, int channels, double before, double tone,
                               double after, double amplitude) {
     Recording recording{sampleRate, channels, {}};
     const auto frames = [&](double seconds) { return static_cast<int>(seconds * sampleRate); };
-    const auto addFrames = [&](int count, double level, int phaseFrom) {
-        for (int f = 0; f < count; ++f) {
-            const double value =
-                level * 32767 * std::sin(2 * std::numbers::pi * 220 * (phaseFrom + f) / sampleRate);
-            for (int c = 0; c < channels; ++c)
-                recording.samples.push_back(static_cast<std::int16_t>(std::lround(value)));
-        }
+    const int toneFrames = frames(tone);
+    const int rampFrames = std::min(frames(0.005), toneFrames / 2);
+    const auto add = [&](double value) {
+        for (int c = 0; c < channels; ++c)
+            recording.samples.push_back(static_cast<std::int16_t>(std::lround(value)));
     };
-    addFrames(frames(before), 0, 0);
-    addFrames(frames(tone), amplitude, 0);
-    addFrames(frames(after), 0, 0);
+    for (int f = 0; f < frames(before); ++f)
+        add(0);
+    for (int f = 0; f < toneFrames; ++f) {
+        const int fromEdge = std::min(f, toneFrames - 1 - f);
+        const double ramp = fromEdge >= rampFrames
+                                ? 1
+                                : (1 - std::cos(std::numbers::pi * fromEdge / rampFrames)) / 2;
+        add(ramp * amplitude * 32767 * std::sin(2 * std::numbers::pi * 220 * f / sampleRate));
+    }
+    for (int f = 0; f < frames(after); ++f)
+        add(0);
     return recording;
 }
 
-TEST(SpokenLength, TrimsTheSilenceAtBothEnds) {
+TEST(SpokenLength, AVoicedSoundBetweenSilencesAtAnyRateChannelsAndLevel) {
     const struct {
         int rate;
         int channels;
         double before, tone, after, amplitude;
-        double spoken; // expected; 0 for no speech
     } cases[] = {
-        {22050, 1, 0.5, 1.0, 0.7, 0.3, 1.0},
-        {44100, 2, 0.25, 2.0, 0.0, 0.3, 2.0}, // stereo, no silence at the end
-        {16000, 1, 0.0, 0.6, 1.2, 0.05, 0.6},
-        {22050, 1, 0.5, 1.0, 0.5, 0.005, 0}, // quieter than 1% of full scale: silence
-        {22050, 1, 0.5, 0.03, 0.5, 0.3, 0},  // shorter than 50 ms: a click, not speech
-        {22050, 1, 1.0, 0.0, 0.0, 0.0, 0},   // nothing at all
+        {22050, 1, 0.5, 1.0, 0.7, 0.3},
+        {44100, 2, 0.25, 2.0, 0.0, 0.3}, // stereo, no silence at the end
+        {48000, 1, 0.3, 0.8, 0.3, 0.9},
+        {16000, 1, 0.0, 0.6, 1.2, 0.05},
+        {8000, 1, 0.4, 1.5, 0.4, 0.3},
+        {22050, 1, 0.5, 1.0, 0.5, 0.005}, // −46 dBFS: quiet, but clean
     };
     for (const auto& c : cases) {
-        const Recording recording =
-            toneBetweenSilences(c.rate, c.channels, c.before, c.tone, c.after, c.amplitude);
         SCOPED_TRACE(testing::Message() << c.rate << " Hz, " << c.channels << " channels, tone "
                                         << c.tone << " s at " << c.amplitude);
-        // The loudness window (20 ms) reaches the threshold a little after the tone starts and
-        // holds it a little after it ends.
-        EXPECT_NEAR(spokenSeconds(recording), c.spoken, 0.02);
+        const SpeechMeasurement measured = measureSpeech(
+            toneBetweenSilences(c.rate, c.channels, c.before, c.tone, c.after, c.amplitude));
+        EXPECT_FALSE(unmeasurableReason(measured));
+        // Measured in 10 ms frames; the level is read over 30 ms.
+        EXPECT_NEAR(measured.spokenSeconds, c.tone, 0.025);
+        EXPECT_NEAR(static_cast<double>(measured.part.first) / c.rate, c.before, 0.015);
+        EXPECT_EQ(measured.backgroundDbfs, SilenceFloorDbfs);
     }
 }
 
-TEST(SpokenLength, PartStartsWhereTheSpeechDoes) {
-    const Recording recording = toneBetweenSilences(10000, 1, 0.5, 1.0, 0.5, 0.3);
-    const SpokenPart part = findSpokenPart(recording);
-    EXPECT_NEAR(static_cast<double>(part.first), 5000, 100);
-    EXPECT_NEAR(static_cast<double>(part.end), 15000, 200);
+// Espeak-ng's sentence with a second of silence at each end, and the same with the sounds of
+// rooms mixed in: the spoken length stays that of the clean recording.
+class RoomSounds : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        clean_ =
+            testsupport::spokenSentence("とうきょうの、にひゃくはちじゅうろくばんです", 175, 1.0);
+    }
+
+    // A noise as long as the recording, mixed in at an RMS level.
+    static Recording withNoise(const std::vector<std::string>& synth, double dbfs) {
+        return mixedIn(clean_, soxSound(clean_.seconds() + 0.1, synth), dbfs, Level::Rms);
+    }
+
+    static Recording clean_;
+};
+
+Recording RoomSounds::clean_;
+
+TEST_F(RoomSounds, SpokenLengthHoldsAgainstNoiseHumAndNoisesBesideTheSpeech) {
+    const SpeechMeasurement reference = measureSpeech(clean_);
+    ASSERT_FALSE(unmeasurableReason(reference));
+    const double expected = reference.spokenSeconds;
+    // The clean length agrees with sox's own trimming at 1% of full scale, which suits a
+    // recording this clean: the rule measures the speech, not something of its own.
+    testsupport::ScratchFolder scratch;
+    const std::filesystem::path wave = scratch.path() / "clean.wav";
+    writeWaveFile(wave, clean_);
+    const ProgramResult trimmed =
+        runProgram({"sox", wave.string(), "-n", "silence", "1", "0.05", "1%", "reverse", "silence",
+                    "1", "0.05", "1%", "reverse", "stat"});
+    const std::size_t length = trimmed.output.find("Length (seconds):");
+    ASSERT_NE(length, std::string::npos) << trimmed.output;
+    EXPECT_NEAR(expected, std::stod(trimmed.output.substr(length + 17)), 0.1);
+
+    const auto before = [&](double gap, const Recording& sound) {
+        return static_cast<std::ptrdiff_t>(reference.part.first) -
+               static_cast<std::ptrdiff_t>(gap * clean_.sampleRate + sound.samples.size());
+    };
+    const auto after = [&](double gap) {
+        return static_cast<std::ptrdiff_t>(reference.part.end + gap * clean_.sampleRate);
+    };
+    // An in-breath: noise shaped by the mouth, swelling and fading.
+    const Recording breath =
+        soxSound(0.4, {"pinknoise", "sinc", "500-5000", "fade", "q", "0.15", "0.4", "0.2"});
+    const Recording click = soxSound(0.004, {"whitenoise", "fade", "0", "0.004", "0.003"});
+    // A chair knocked or shifted: a low thud dying away.
+    const Recording chair =
+        soxSound(0.2, {"brownnoise", "sinc", "-400", "fade", "0", "0.2", "0.18"});
+
+    const struct {
+        std::string name;
+        std::function<Recording()> make;
+    } cases[] = {
+        {"pink noise −44 dBFS", [&] { return withNoise({"pinknoise"}, -44); }},
+        {"pink noise −38 dBFS", [&] { return withNoise({"pinknoise"}, -38); }},
+        {"pink noise −34 dBFS", [&] { return withNoise({"pinknoise"}, -34); }},
+        {"pink noise −30 dBFS", [&] { return withNoise({"pinknoise"}, -30); }},
+        {"fan (brown noise) −43 dBFS", [&] { return withNoise({"brownnoise"}, -43); }},
+        {"fan (brown noise) −35 dBFS", [&] { return withNoise({"brownnoise"}, -35); }},
+        {"fan (brown noise) −30 dBFS", [&] { return withNoise({"brownnoise"}, -30); }},
+        {"50 Hz hum −45 dBFS",
+         [&] {
+             return withNoise({"sine", "50"}, -45);
+         }},
+        {"50 Hz hum −35 dBFS",
+         [&] {
+             return withNoise({"sine", "50"}, -35);
+         }},
+        {"50 Hz hum −30 dBFS",
+         [&] {
+             return withNoise({"sine", "50"}, -30);
+         }},
+        {"60 Hz hum −45 dBFS",
+         [&] {
+             return withNoise({"sine", "60"}, -45);
+         }},
+        {"60 Hz hum −35 dBFS",
+         [&] {
+             return withNoise({"sine", "60"}, -35);
+         }},
+        {"60 Hz hum −30 dBFS",
+         [&] {
+             return withNoise({"sine", "60"}, -30);
+         }},
+        {"breath before",
+         [&] { return mixedIn(clean_, breath, -30, Level::Rms, before(0.25, breath)); }},
+        {"breath after", [&] { return mixedIn(clean_, breath, -30, Level::Rms, after(0.3)); }},
+        {"click before",
+         [&] { return mixedIn(clean_, click, -6, Level::Peak, before(0.3, click)); }},
+        {"click after", [&] { return mixedIn(clean_, click, -6, Level::Peak, after(0.3)); }},
+        {"chair before",
+         [&] { return mixedIn(clean_, chair, -10, Level::Peak, before(0.3, chair)); }},
+        {"chair after", [&] { return mixedIn(clean_, chair, -10, Level::Peak, after(0.3)); }},
+        {"speech peak −1 dBFS", [&] { return testsupport::withPeak(clean_, -1); }},
+        {"speech peak −6 dBFS", [&] { return testsupport::withPeak(clean_, -6); }},
+        {"speech peak −20 dBFS", [&] { return testsupport::withPeak(clean_, -20); }},
+        {"speech peak −30 dBFS", [&] { return testsupport::withPeak(clean_, -30); }},
+        {"speech peak −36 dBFS", [&] { return testsupport::withPeak(clean_, -36); }},
+        {"speech peak −40 dBFS", [&] { return testsupport::withPeak(clean_, -40); }},
+    };
+    const double tolerance = std::max(0.05 * expected, 0.1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SpeechMeasurement measured = measureSpeech(c.make());
+        EXPECT_FALSE(unmeasurableReason(measured)) << *unmeasurableReason(measured);
+        EXPECT_NEAR(measured.spokenSeconds, expected, tolerance);
+    }
+}
+
+TEST_F(RoomSounds, TheBackgroundIsTheNoiseAboveTheHum) {
+    // Pink noise loses little below 150 Hz; the level is what its quietest tenth stays under.
+    for (double level : {-50.0, -40.0, -30.0}) {
+        const SpeechMeasurement measured = measureSpeech(withNoise({"pinknoise"}, level));
+        EXPECT_NEAR(measured.backgroundDbfs, level - 3, 2) << level;
+    }
+    // Hum is filtered out before measuring: 30 dB of it leaves a background far below.
+    EXPECT_LT(measureSpeech(withNoise({"sine", "50"}, -30)).backgroundDbfs, -60);
+    EXPECT_EQ(measureSpeech(clean_).backgroundDbfs, SilenceFloorDbfs);
+}
+
+TEST_F(RoomSounds, SpeechTooCloseToItsBackgroundIsNotMeasured) {
+    for (double level : {-22.0, -18.0, -10.0}) {
+        SCOPED_TRACE(level);
+        const SpeechMeasurement measured = measureSpeech(withNoise({"pinknoise"}, level));
+        EXPECT_LT(measured.contrastDb(), LeastContrastDb);
+        EXPECT_EQ(measured.spokenSeconds, 0);
+        const std::string expected =
+            "speech only " + std::to_string(static_cast<int>(std::floor(measured.contrastDb()))) +
+            " dB above the background (\u2212" +
+            std::to_string(-std::lround(measured.backgroundDbfs)) + " dBFS)";
+        EXPECT_EQ(unmeasurableReason(measured).value_or(""), expected);
+    }
+
+    Recording silent{22050, 1, std::vector<std::int16_t>(22050, 0)};
+    EXPECT_EQ(unmeasurableReason(measureSpeech(silent)).value_or(""), "it is silent");
+    // A click in silence and a breath are loud enough, but nothing in them has a voice's pitch.
+    const Recording click = soxSound(0.004, {"whitenoise", "fade", "0", "0.004", "0.003"});
+    const Recording breath =
+        soxSound(0.4, {"pinknoise", "sinc", "500-5000", "fade", "q", "0.15", "0.4", "0.2"});
+    for (const Recording& noise : {mixedIn(silent, click, -6, Level::Peak, 10000),
+                                   mixedIn(silent, breath, -20, Level::Rms, 5000)})
+        EXPECT_EQ(unmeasurableReason(measureSpeech(noise)).value_or(""),
+                  "no speech stands out from the background (\u221296 dBFS)");
 }
 
 TEST(RecordingFromWave, ReadsSoxPipeOutputWhoseDataLengthIsUnknown) {

@@ -10,7 +10,7 @@
 namespace hayakuchi {
 
 // Bumped whenever the generated material changes, so that an older cache is rebuilt.
-inline constexpr int DemoContentVersion = 3;
+inline constexpr int DemoContentVersion = 4;
 
 // The file whose presence, with the expected text, says a demo folder was finished.
 inline constexpr std::string_view CompletionMarkerName = ".hayakuchi-demo-complete";

@@ -153,8 +153,11 @@ SpeechMeasurement measureSpeech(const Recording& recording) {
     }
 
     const std::vector<double> outstanding = standingOut(bands);
-    const std::size_t start = widened(outstanding, first, false);
-    const std::size_t end = widened(outstanding, last, true) + 1;
+    // Reading levels over three frames spreads a sudden start or end by one frame each way;
+    // that frame is given back.
+    const std::size_t spread = SmoothingFrames / 2;
+    const std::size_t start = std::min(first, widened(outstanding, first, false) + spread);
+    const std::size_t end = std::max(last, widened(outstanding, last, true) - spread) + 1;
     measured.part = {std::min(recording.frameCount(), start * bands.frameLength),
                      std::min(recording.frameCount(), end * bands.frameLength)};
     measured.spokenSeconds = static_cast<double>(measured.part.frameCount()) / recording.sampleRate;
@@ -162,7 +165,7 @@ SpeechMeasurement measureSpeech(const Recording& recording) {
 }
 
 std::optional<std::string> unmeasurableReason(const SpeechMeasurement& measured) {
-    if (measured.speechDbfs <= SilenceFloorDbfs)
+    if (measured.speechDbfs < SilentBelowDbfs)
         return "it is silent";
     if (measured.contrastDb() < LeastContrastDb)
         return "speech only " +

@@ -13,6 +13,10 @@ inline constexpr double ShortestSpeechSeconds = 0.2;
 // Levels are given in dBFS, never below this: 16-bit sound holds nothing quieter.
 inline constexpr double SilenceFloorDbfs = -96;
 
+// A recording never louder than this holds nothing but the last bit of its samples flickering
+// (one step of 16-bit sound is −90 dBFS).
+inline constexpr double SilentBelowDbfs = -90;
+
 // Speech less far above its background than this cannot be told from it well enough to
 // measure where it starts and ends.
 inline constexpr double LeastContrastDb = 10;
