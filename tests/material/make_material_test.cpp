@@ -60,6 +60,17 @@ protected:
         fs::remove(spoken);
     }
 
+    // Writes speech hardly louder than a room's noise, whose rate would be a guess; returns why
+    // the maker's rule does not measure it.
+    std::string noisySpeech(const std::string& name) const {
+        const Recording speech = testsupport::spokenSentence("にじゅうさんばんです", 175, 0.5);
+        const Recording noisy =
+            testsupport::mixedIn(speech, testsupport::soxSound(speech.seconds(), {"pinknoise"}),
+                                 -20, testsupport::Level::Rms);
+        writeWaveFile(path(name), noisy);
+        return unmeasurableReason(measureSpeech(noisy)).value_or("");
+    }
+
     ProgramResult make(const std::string& sheet, std::vector<std::string> options = {},
                        const std::string& folder = "out") {
         writeWholeFile(path("sheet.csv"), sheet);
@@ -170,13 +181,7 @@ TEST_F(MakeMaterial, EveryBadInputIsReportedWithLineAndColumnAndNothingIsWritten
     speak("good.wav", "はい", 175);
     runOrFail({"sox", "-n", "-r", "22050", path("silent.wav").string(), "trim", "0", "1"});
     writeWholeFile(path("junk.wav"), "not a recording\n");
-    // Speech hardly louder than the room's noise: its rate would be a guess.
-    const Recording speech = testsupport::spokenSentence("にじゅうさんばんです", 175, 0.5);
-    const Recording noisy =
-        testsupport::mixedIn(speech, testsupport::soxSound(speech.seconds(), {"pinknoise"}), -20,
-                             testsupport::Level::Rms);
-    writeWaveFile(path("noisy.wav"), noisy);
-    const std::string noisyReason = unmeasurableReason(measureSpeech(noisy)).value_or("");
+    const std::string noisyReason = noisySpeech("noisy.wav");
     ASSERT_TRUE(noisyReason.starts_with("speech only ")) << noisyReason;
     std::string tooMany = "recording,answer,reading\n";
     for (int i = 0; i < 401; ++i)
@@ -273,6 +278,15 @@ TEST_F(MakeMaterial, AnExistingFolderIsReplacedOnlyWithForceAndOnlyWhenTheNewOne
     EXPECT_EQ(snapshot(path("out")), before);
 
     EXPECT_EQ(make(badSheet, {"--force"}).exitStatus, 1);
+    EXPECT_EQ(snapshot(path("out")), before);
+    // Nor does --force let speech that cannot be told from its noise through.
+    noisySpeech("noisy.wav");
+    const ProgramResult noisy =
+        make("recording,answer,reading\nnoisy.wav,23,にじゅうさんばんです\n", {"--force"});
+    EXPECT_EQ(noisy.exitStatus, 1);
+    EXPECT_NE(noisy.errors.find("cannot measure the recording noisy.wav: speech only "),
+              std::string::npos)
+        << noisy.errors;
     EXPECT_EQ(snapshot(path("out")), before);
 
     // The folder that holds the sheet and recordings is never made over, even when asked.
