@@ -94,8 +94,9 @@ std::vector<double> standingOut(const SpeechBands& bands) {
     return outstanding;
 }
 
-// The furthest frame from `edge` (a frame of the core), walking away from it by `step`, that
-// still stands out with no more than BridgedFrames frames in between that do not.
+// The furthest frame from `edge` (a frame of the core), walking away from it forward or
+// backward, that still stands out with no more than BridgedFrames frames in between that do
+// not.
 std::size_t widened(const std::vector<double>& outstanding, std::size_t edge, bool forward) {
     std::size_t furthest = edge;
     std::size_t gap = 0;
@@ -157,7 +158,8 @@ SpeechMeasurement measureSpeech(const Recording& recording) {
     // that frame is given back.
     const std::size_t spread = SmoothingFrames / 2;
     const std::size_t start = std::min(first, widened(outstanding, first, false) + spread);
-    const std::size_t end = std::max(last, widened(outstanding, last, true) - spread) + 1;
+    const std::size_t widenedLast = widened(outstanding, last, true);
+    const std::size_t end = (widenedLast >= last + spread ? widenedLast - spread : last) + 1;
     measured.part = {std::min(recording.frameCount(), start * bands.frameLength),
                      std::min(recording.frameCount(), end * bands.frameLength)};
     measured.spokenSeconds = static_cast<double>(measured.part.frameCount()) / recording.sampleRate;
