@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <span>
 
 namespace hayakuchi {
 namespace {
@@ -13,8 +14,7 @@ constexpr double HumCutHz = 150;
 
 // The bands' edges: narrower where voiced speech has its strength, so that each band's own
 // background can be told apart from the speech in it.
-constexpr std::array<double, 10> BandEdgesHz = {150,  300,  500,  800,  1200,
-                                                1800, 2600, 3600, 5000, 7000};
+constexpr std::array<double, 9> BandEdgesHz = {150, 300, 500, 800, 1200, 2000, 3000, 4500, 7000};
 
 // A voice's fundamental and first harmonics, kept at a rate of about 4 kHz to find its pitch.
 constexpr double VoiceTopHz = 1000;
@@ -39,7 +39,8 @@ struct Section {
     }
 };
 
-// One filter of fourth order from two sections, in direct form I.
+// One filter of fourth order from two sections, in transposed direct form II: two numbers of
+// state per section, the shortest chain from one sample to the next.
 class FourthOrder {
 public:
     FourthOrder(double sampleRate, double cornerHz, bool high)
@@ -50,9 +51,9 @@ public:
         for (std::size_t k = 0; k < sections_.size(); ++k) {
             const Section& s = sections_[k];
             State& state = states_[k];
-            const double y =
-                s.b0 * x + s.b1 * state.x1 + s.b2 * state.x2 - s.a1 * state.y1 - s.a2 * state.y2;
-            state = {x, state.x1, y, state.y1};
+            const double y = s.b0 * x + state.z1;
+            state.z1 = s.b1 * x - s.a1 * y + state.z2;
+            state.z2 = s.b2 * x - s.a2 * y;
             x = y;
         }
         return x;
@@ -60,7 +61,7 @@ public:
 
 private:
     struct State {
-        double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+        double z1 = 0, z2 = 0;
     };
     std::array<Section, 2> sections_;
     std::array<State, 2> states_{};
@@ -74,7 +75,7 @@ using Lanes = float __attribute__((vector_size(16)));
 // operations, and the bands cost little more than the hum filter.
 class BandBank {
 public:
-    static constexpr std::size_t Groups = 3; // BandEdgesHz's bands, four to a group
+    static constexpr std::size_t Groups = (BandEdgesHz.size() - 1 + 3) / 4; // four bands each
 
     BandBank(double sampleRate, std::size_t bandCount) {
         for (std::size_t b = 0; b < bandCount; ++b) {
@@ -84,19 +85,29 @@ public:
         }
     }
 
-    // Filters one sample in every band and adds each band's square to `energies`.
-    void step(float x, std::array<Lanes, Groups>& energies) {
-        const Lanes in = Lanes{} + x;
-        for (std::size_t g = 0; g < Groups; ++g) {
-            const Lanes low = run(low_[g], run(high_[g], in));
-            energies[g] += low * low;
+    // Filters the samples in every band; returns each band's sum of squares, four to a group.
+    std::array<Lanes, Groups> energies(std::span<const float> samples) {
+        // Worked on in copies held in registers rather than through this object's memory,
+        // which would put a store and a load into every step's chain.
+        std::array<Stage, Groups> high = high_;
+        std::array<Stage, Groups> low = low_;
+        std::array<Lanes, Groups> sums{};
+        for (const float x : samples) {
+            const Lanes in = Lanes{} + x;
+            for (std::size_t g = 0; g < Groups; ++g) {
+                const Lanes y = run(low[g], run(high[g], in));
+                sums[g] += y * y;
+            }
         }
+        high_ = high;
+        low_ = low;
+        return sums;
     }
 
 private:
     struct Stage {
         Lanes b0{}, b1{}, b2{}, a1{}, a2{};
-        Lanes x1{}, x2{}, y1{}, y2{};
+        Lanes z1{}, z2{};
     };
 
     static void set(Stage& stage, std::size_t lane, const Section& s) {
@@ -108,11 +119,9 @@ private:
     }
 
     static Lanes run(Stage& s, Lanes x) {
-        const Lanes y = s.b0 * x + s.b1 * s.x1 + s.b2 * s.x2 - s.a1 * s.y1 - s.a2 * s.y2;
-        s.x2 = s.x1;
-        s.x1 = x;
-        s.y2 = s.y1;
-        s.y1 = y;
+        const Lanes y = s.b0 * x + s.z1;
+        s.z1 = s.b1 * x - s.a1 * y + s.z2;
+        s.z2 = s.b2 * x - s.a2 * y;
         return y;
     }
 
@@ -170,6 +179,7 @@ SpeechBands measureSpeechBands(const Recording& recording) {
 
     const double scale = 1.0 / 32768.0;
     std::vector<double> mono(measured.frameCount * measured.frameLength, 0.0);
+    std::vector<float> heard(measured.frameLength);
     for (std::size_t c = 0; c < channels; ++c) {
         FourthOrder humFilter(rate, HumCutHz, true);
         BandBank bank(rate, measured.bandCount);
@@ -177,18 +187,18 @@ SpeechBands measureSpeechBands(const Recording& recording) {
         double* heardMono = mono.data();
         for (std::size_t frame = 0; frame < measured.frameCount; ++frame) {
             double whole = 0;
-            std::array<Lanes, BandBank::Groups> energies{};
             for (std::size_t k = 0; k < measured.frameLength; ++k, sample += channels) {
                 // A sound far below hearing (−200 dBFS) near the highest frequency keeps the
                 // filters from fading into subnormal numbers in digital silence: without it, a
-                // recording with 2 s of such silence took 8 times as long to measure.
+                // recording with 2 s of such silence took 6 times as long to measure.
                 const double keepAlive = k % 2 == 0 ? 1e-10 : -1e-10;
-                const double heard = humFilter(*sample * scale + keepAlive);
-                *heardMono++ += heard;
-                whole += heard * heard;
-                bank.step(static_cast<float>(heard), energies);
+                const double filtered = humFilter(*sample * scale + keepAlive);
+                heard[k] = static_cast<float>(filtered);
+                *heardMono++ += filtered;
+                whole += filtered * filtered;
             }
             measured.whole[frame] += whole;
+            const std::array<Lanes, BandBank::Groups> energies = bank.energies(heard);
             for (std::size_t b = 0; b < measured.bandCount; ++b)
                 measured.bands[frame * measured.bandCount + b] += energies[b / 4][b % 4];
         }
