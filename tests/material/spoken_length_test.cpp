@@ -75,30 +75,28 @@ TEST(SpokenLength, AVoicedSoundBetweenSilencesAtAnyRateChannelsAndLevel) {
 // rooms mixed in: the spoken length stays that of the clean recording.
 class RoomSounds : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        clean_ =
+    // Made once for the suite: espeak-ng speaks the same every time.
+    static const Recording& clean() {
+        static const Recording speech =
             testsupport::spokenSentence("とうきょうの、にひゃくはちじゅうろくばんです", 175, 1.0);
+        return speech;
     }
 
     // A noise as long as the recording, mixed in at an RMS level.
     static Recording withNoise(const std::vector<std::string>& synth, double dbfs) {
-        return mixedIn(clean_, soxSound(clean_.seconds() + 0.1, synth), dbfs, Level::Rms);
+        return mixedIn(clean(), soxSound(clean().seconds() + 0.1, synth), dbfs, Level::Rms);
     }
-
-    static Recording clean_;
 };
 
-Recording RoomSounds::clean_;
-
 TEST_F(RoomSounds, SpokenLengthHoldsAgainstNoiseHumAndNoisesBesideTheSpeech) {
-    const SpeechMeasurement reference = measureSpeech(clean_);
+    const SpeechMeasurement reference = measureSpeech(clean());
     ASSERT_FALSE(unmeasurableReason(reference));
     const double expected = reference.spokenSeconds;
     // The clean length agrees with sox's own trimming at 1% of full scale, which suits a
     // recording this clean: the rule measures the speech, not something of its own.
     testsupport::ScratchFolder scratch;
     const std::filesystem::path wave = scratch.path() / "clean.wav";
-    writeWaveFile(wave, clean_);
+    writeWaveFile(wave, clean());
     const ProgramResult trimmed =
         runProgram({"sox", wave.string(), "-n", "silence", "1", "0.05", "1%", "reverse", "silence",
                     "1", "0.05", "1%", "reverse", "stat"});
@@ -108,10 +106,10 @@ TEST_F(RoomSounds, SpokenLengthHoldsAgainstNoiseHumAndNoisesBesideTheSpeech) {
 
     const auto before = [&](double gap, const Recording& sound) {
         return static_cast<std::ptrdiff_t>(reference.part.first) -
-               static_cast<std::ptrdiff_t>(gap * clean_.sampleRate + sound.samples.size());
+               static_cast<std::ptrdiff_t>(gap * clean().sampleRate + sound.samples.size());
     };
     const auto after = [&](double gap) {
-        return static_cast<std::ptrdiff_t>(reference.part.end + gap * clean_.sampleRate);
+        return static_cast<std::ptrdiff_t>(reference.part.end + gap * clean().sampleRate);
     };
     // An in-breath: noise shaped by the mouth, swelling and fading.
     const Recording breath =
@@ -157,20 +155,20 @@ TEST_F(RoomSounds, SpokenLengthHoldsAgainstNoiseHumAndNoisesBesideTheSpeech) {
              return withNoise({"sine", "60"}, -30);
          }},
         {"breath before",
-         [&] { return mixedIn(clean_, breath, -30, Level::Rms, before(0.25, breath)); }},
-        {"breath after", [&] { return mixedIn(clean_, breath, -30, Level::Rms, after(0.3)); }},
+         [&] { return mixedIn(clean(), breath, -30, Level::Rms, before(0.25, breath)); }},
+        {"breath after", [&] { return mixedIn(clean(), breath, -30, Level::Rms, after(0.3)); }},
         {"click before",
-         [&] { return mixedIn(clean_, click, -6, Level::Peak, before(0.3, click)); }},
-        {"click after", [&] { return mixedIn(clean_, click, -6, Level::Peak, after(0.3)); }},
+         [&] { return mixedIn(clean(), click, -6, Level::Peak, before(0.3, click)); }},
+        {"click after", [&] { return mixedIn(clean(), click, -6, Level::Peak, after(0.3)); }},
         {"chair before",
-         [&] { return mixedIn(clean_, chair, -10, Level::Peak, before(0.3, chair)); }},
-        {"chair after", [&] { return mixedIn(clean_, chair, -10, Level::Peak, after(0.3)); }},
-        {"speech peak −1 dBFS", [&] { return testsupport::withPeak(clean_, -1); }},
-        {"speech peak −6 dBFS", [&] { return testsupport::withPeak(clean_, -6); }},
-        {"speech peak −20 dBFS", [&] { return testsupport::withPeak(clean_, -20); }},
-        {"speech peak −30 dBFS", [&] { return testsupport::withPeak(clean_, -30); }},
-        {"speech peak −36 dBFS", [&] { return testsupport::withPeak(clean_, -36); }},
-        {"speech peak −40 dBFS", [&] { return testsupport::withPeak(clean_, -40); }},
+         [&] { return mixedIn(clean(), chair, -10, Level::Peak, before(0.3, chair)); }},
+        {"chair after", [&] { return mixedIn(clean(), chair, -10, Level::Peak, after(0.3)); }},
+        {"speech peak −1 dBFS", [&] { return testsupport::withPeak(clean(), -1); }},
+        {"speech peak −6 dBFS", [&] { return testsupport::withPeak(clean(), -6); }},
+        {"speech peak −20 dBFS", [&] { return testsupport::withPeak(clean(), -20); }},
+        {"speech peak −30 dBFS", [&] { return testsupport::withPeak(clean(), -30); }},
+        {"speech peak −36 dBFS", [&] { return testsupport::withPeak(clean(), -36); }},
+        {"speech peak −40 dBFS", [&] { return testsupport::withPeak(clean(), -40); }},
     };
     const double tolerance = std::max(0.05 * expected, 0.1);
     for (const auto& c : cases) {
@@ -189,7 +187,7 @@ TEST_F(RoomSounds, TheBackgroundIsTheNoiseAboveTheHum) {
     }
     // Hum is filtered out before measuring: 30 dB of it leaves a background far below.
     EXPECT_LT(measureSpeech(withNoise({"sine", "50"}, -30)).backgroundDbfs, -60);
-    EXPECT_EQ(measureSpeech(clean_).backgroundDbfs, SilenceFloorDbfs);
+    EXPECT_EQ(measureSpeech(clean()).backgroundDbfs, SilenceFloorDbfs);
 }
 
 TEST_F(RoomSounds, SpeechTooCloseToItsBackgroundIsNotMeasured) {
