@@ -71,6 +71,18 @@ TEST(SpokenLength, AVoicedSoundBetweenSilencesAtAnyRateChannelsAndLevel) {
     }
 }
 
+TEST(SpokenLength, RecordingsTooShortToHoldSpeechAreNotMeasured) {
+    for (std::size_t frames : {0, 1, 100, 1000, 5000}) {
+        SCOPED_TRACE(frames);
+        Recording recording{22050, 2, {}};
+        for (std::size_t k = 0; k < frames * 2; ++k)
+            recording.samples.push_back(static_cast<std::int16_t>(k % 7 * 3000));
+        const SpeechMeasurement measured = measureSpeech(recording);
+        EXPECT_EQ(measured.spokenSeconds, 0);
+        EXPECT_TRUE(unmeasurableReason(measured));
+    }
+}
+
 // Espeak-ng's sentence with a second of silence at each end, and the same with the sounds of
 // rooms mixed in: the spoken length stays that of the clean recording.
 class RoomSounds : public testing::Test {

@@ -7,11 +7,10 @@
 
 namespace hayakuchi {
 
-// How loud a recording is, frame by frame, where speech is heard, and how much it sounds like
-// a voice. The sound is first freed of hum and rumble below speech (a fourth-order high-pass
-// at 150 Hz), then measured as a whole and in bands from 150 Hz up to 7 kHz (fewer at low
-// sample rates), every channel's energy together. Loudness is the mean square over a frame,
-// with full scale as 1.
+// How loud a recording is, frame by frame, where speech is heard. The sound is first freed of
+// hum and rumble below speech (a fourth-order high-pass at 150 Hz), then measured as a whole
+// and in four bands from 150 Hz up to 7 kHz (fewer at low sample rates), every channel's
+// energy together. Loudness is the mean square over a frame, with full scale as 1.
 struct SpeechBands {
     static constexpr double FrameSeconds = 0.01;
 
@@ -20,19 +19,10 @@ struct SpeechBands {
     std::size_t bandCount = 0;
     std::vector<double> whole; // per frame: the hum-filtered sound
     std::vector<double> bands; // per frame and band: bands[frame * bandCount + band]
-    // The hum-filtered sound of all channels together below 1 kHz at about 4 kHz, where a
-    // voice's pitch is sought.
-    std::vector<float> voice;
-    double voiceRate = 0;
 
     double band(std::size_t frame, std::size_t index) const {
         return bands[frame * bandCount + index];
     }
-
-    // How periodic the 30 ms around a frame are at a voice's pitch (75 to 400 Hz): the
-    // highest normalised autocorrelation over those periods, from 0 (noise, a click, breath)
-    // to 1 (a steady voiced sound).
-    double pitchStrength(std::size_t frame) const;
 };
 
 SpeechBands measureSpeechBands(const Recording& recording);

@@ -1,8 +1,10 @@
 #include "tools/material/spoken_length.h"
 
 #include "tools/material/speech_bands.h"
+#include "tools/material/voice_pitch.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace hayakuchi {
@@ -51,14 +53,15 @@ std::vector<double> smoothedLevels(const std::vector<double>& energies, std::siz
 // Each level replaced by the median of the SteadyFrames around it.
 std::vector<double> steadyLevels(const std::vector<double>& levels) {
     std::vector<double> steady(levels.size());
-    std::vector<double> window;
+    std::array<double, SteadyFrames> window{};
     for (std::size_t t = 0; t < levels.size(); ++t) {
         const std::size_t from = t >= SteadyFrames / 2 ? t - SteadyFrames / 2 : 0;
         const std::size_t to = std::min(levels.size(), t + SteadyFrames / 2 + 1);
-        window.assign(levels.begin() + static_cast<std::ptrdiff_t>(from),
-                      levels.begin() + static_cast<std::ptrdiff_t>(to));
-        const auto middle = window.begin() + static_cast<std::ptrdiff_t>(window.size() / 2);
-        std::nth_element(window.begin(), middle, window.end());
+        const auto end =
+            std::copy(levels.begin() + static_cast<std::ptrdiff_t>(from),
+                      levels.begin() + static_cast<std::ptrdiff_t>(to), window.begin());
+        const auto middle = window.begin() + (end - window.begin()) / 2;
+        std::nth_element(window.begin(), middle, end);
         steady[t] = *middle;
     }
     return steady;
@@ -134,7 +137,9 @@ SpeechMeasurement measureSpeech(const Recording& recording) {
     const double coreThreshold = std::max(measured.speechDbfs - CoreRangeDb,
                                           measured.backgroundDbfs + measured.contrastDb() / 2);
     const auto voiced = [&](std::size_t t) {
-        return steady[t] >= coreThreshold && bands.pitchStrength(t) >= VoicedStrength;
+        return steady[t] >= coreThreshold &&
+               pitchStrength(recording, t * bands.frameLength + bands.frameLength / 2) >=
+                   VoicedStrength;
     };
     std::size_t first = frames;
     for (std::size_t t = 0, run = 0; t < frames && first == frames; ++t) {
