@@ -40,8 +40,8 @@ private:
     Lanes z1_{}, z2_{};
 };
 
-// Each part's filters start this long before the part, on the sound before it, and have
-// settled by its first frame (the slowest, the hum filter's, in under 5 ms).
+// Each part's filters start this long before the part, on the sound before it: by its first
+// frame the slowest of them, the hum filter, has forgotten where it started to within 90 dB.
 constexpr double SettleSeconds = 0.03;
 
 std::size_t bandCountFor(int sampleRate) {
@@ -98,8 +98,8 @@ SpeechBands measureSpeechBands(const Recording& recording) {
                 x[p] = at < length ? recording.samples[at * channels + c] / 32768.0F : 0.0F;
             }
             // A sound far below hearing (−200 dBFS) at the highest frequency keeps the filters
-            // from fading into subnormal numbers in digital silence, which made each step many
-            // times slower.
+            // from fading into subnormal numbers in digital silence, which made measuring a
+            // recording with 2 s of it twice as slow.
             return x + (step % 2 == 0 ? 1e-10F : -1e-10F);
         };
         for (std::size_t step = 0; step < settle; ++step) {
