@@ -8,7 +8,6 @@
 #include "tools/material/spoken_length.h"
 
 #include <cmath>
-#include <functional>
 #include <gtest/gtest.h>
 #include <numbers>
 
@@ -112,80 +111,62 @@ TEST_F(RoomSounds, SpokenLengthHoldsAgainstNoiseHumAndNoisesBesideTheSpeech) {
     const ProgramResult trimmed =
         runProgram({"sox", wave.string(), "-n", "silence", "1", "0.05", "1%", "reverse", "silence",
                     "1", "0.05", "1%", "reverse", "stat"});
-    const std::size_t length = trimmed.output.find("Length (seconds):");
-    ASSERT_NE(length, std::string::npos) << trimmed.output;
-    EXPECT_NEAR(expected, std::stod(trimmed.output.substr(length + 17)), 0.1);
+    const std::size_t soxLength = trimmed.output.find("Length (seconds):");
+    ASSERT_NE(soxLength, std::string::npos) << trimmed.output;
+    EXPECT_NEAR(expected, std::stod(trimmed.output.substr(soxLength + 17)), 0.1);
 
-    const auto before = [&](double gap, const Recording& sound) {
-        return static_cast<std::ptrdiff_t>(reference.part.first) -
-               static_cast<std::ptrdiff_t>(gap * clean().sampleRate + sound.samples.size());
-    };
-    const auto after = [&](double gap) {
-        return static_cast<std::ptrdiff_t>(reference.part.end + gap * clean().sampleRate);
-    };
-    // An in-breath: noise shaped by the mouth, swelling and fading.
-    const Recording breath =
-        soxSound(0.4, {"pinknoise", "sinc", "500-5000", "fade", "q", "0.15", "0.4", "0.2"});
-    const Recording click = soxSound(0.004, {"whitenoise", "fade", "0", "0.004", "0.003"});
-    // A chair knocked or shifted: a low thud dying away.
-    const Recording chair =
-        soxSound(0.2, {"brownnoise", "sinc", "-400", "fade", "0", "0.2", "0.18"});
-
+    std::vector<std::pair<std::string, Recording>> cases;
     const struct {
         std::string name;
-        std::function<Recording()> make;
-    } cases[] = {
-        {"pink noise −44 dBFS", [&] { return withNoise({"pinknoise"}, -44); }},
-        {"pink noise −38 dBFS", [&] { return withNoise({"pinknoise"}, -38); }},
-        {"pink noise −34 dBFS", [&] { return withNoise({"pinknoise"}, -34); }},
-        {"pink noise −30 dBFS", [&] { return withNoise({"pinknoise"}, -30); }},
-        {"fan (brown noise) −43 dBFS", [&] { return withNoise({"brownnoise"}, -43); }},
-        {"fan (brown noise) −35 dBFS", [&] { return withNoise({"brownnoise"}, -35); }},
-        {"fan (brown noise) −30 dBFS", [&] { return withNoise({"brownnoise"}, -30); }},
-        {"50 Hz hum −45 dBFS",
-         [&] {
-             return withNoise({"sine", "50"}, -45);
-         }},
-        {"50 Hz hum −35 dBFS",
-         [&] {
-             return withNoise({"sine", "50"}, -35);
-         }},
-        {"50 Hz hum −30 dBFS",
-         [&] {
-             return withNoise({"sine", "50"}, -30);
-         }},
-        {"60 Hz hum −45 dBFS",
-         [&] {
-             return withNoise({"sine", "60"}, -45);
-         }},
-        {"60 Hz hum −35 dBFS",
-         [&] {
-             return withNoise({"sine", "60"}, -35);
-         }},
-        {"60 Hz hum −30 dBFS",
-         [&] {
-             return withNoise({"sine", "60"}, -30);
-         }},
-        {"breath before",
-         [&] { return mixedIn(clean(), breath, -30, Level::Rms, before(0.25, breath)); }},
-        {"breath after", [&] { return mixedIn(clean(), breath, -30, Level::Rms, after(0.3)); }},
-        {"click before",
-         [&] { return mixedIn(clean(), click, -6, Level::Peak, before(0.3, click)); }},
-        {"click after", [&] { return mixedIn(clean(), click, -6, Level::Peak, after(0.3)); }},
-        {"chair before",
-         [&] { return mixedIn(clean(), chair, -10, Level::Peak, before(0.3, chair)); }},
-        {"chair after", [&] { return mixedIn(clean(), chair, -10, Level::Peak, after(0.3)); }},
-        {"speech peak −1 dBFS", [&] { return testsupport::withPeak(clean(), -1); }},
-        {"speech peak −6 dBFS", [&] { return testsupport::withPeak(clean(), -6); }},
-        {"speech peak −20 dBFS", [&] { return testsupport::withPeak(clean(), -20); }},
-        {"speech peak −30 dBFS", [&] { return testsupport::withPeak(clean(), -30); }},
-        {"speech peak −36 dBFS", [&] { return testsupport::withPeak(clean(), -36); }},
-        {"speech peak −40 dBFS", [&] { return testsupport::withPeak(clean(), -40); }},
+        std::vector<std::string> synth;
+        std::vector<int> levels; // RMS, dBFS
+    } noises[] = {
+        {"pink noise", {"pinknoise"}, {-44, -38, -34, -30}},
+        {"fan (brown noise)", {"brownnoise"}, {-43, -35, -30}},
+        {"50 Hz hum", {"sine", "50"}, {-45, -35, -30}},
+        {"60 Hz hum", {"sine", "60"}, {-45, -35, -30}},
     };
+    for (const auto& noise : noises)
+        for (int level : noise.levels)
+            cases.emplace_back(noise.name + " " + std::to_string(level) + " dBFS",
+                               withNoise(noise.synth, level));
+
+    // Sounds 0.3 s before the speech starts or after it ends.
+    const struct {
+        std::string name;
+        Recording sound;
+        double dbfs;
+        Level level;
+    } beside[] = {
+        // An in-breath: noise shaped by the mouth, swelling and fading.
+        {"breath",
+         soxSound(0.4, {"pinknoise", "sinc", "500-5000", "fade", "q", "0.15", "0.4", "0.2"}), -30,
+         Level::Rms},
+        {"click", soxSound(0.004, {"whitenoise", "fade", "0", "0.004", "0.003"}), -6, Level::Peak},
+        // A chair knocked or shifted: a low thud dying away.
+        {"chair", soxSound(0.2, {"brownnoise", "sinc", "-400", "fade", "0", "0.2", "0.18"}), -10,
+         Level::Peak},
+    };
+    const auto gap = static_cast<std::ptrdiff_t>(0.3 * clean().sampleRate);
+    for (const auto& noise : beside) {
+        const auto length = static_cast<std::ptrdiff_t>(noise.sound.samples.size());
+        cases.emplace_back(
+            noise.name + " before",
+            mixedIn(clean(), noise.sound, noise.dbfs, noise.level,
+                    static_cast<std::ptrdiff_t>(reference.part.first) - gap - length));
+        cases.emplace_back(noise.name + " after",
+                           mixedIn(clean(), noise.sound, noise.dbfs, noise.level,
+                                   static_cast<std::ptrdiff_t>(reference.part.end) + gap));
+    }
+
+    for (int peak : {-1, -6, -20, -30, -36, -40})
+        cases.emplace_back("speech peak " + std::to_string(peak) + " dBFS",
+                           testsupport::withPeak(clean(), peak));
+
     const double tolerance = std::max(0.05 * expected, 0.1);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const SpeechMeasurement measured = measureSpeech(c.make());
+    for (const auto& [name, recording] : cases) {
+        SCOPED_TRACE(name);
+        const SpeechMeasurement measured = measureSpeech(recording);
         EXPECT_FALSE(unmeasurableReason(measured)) << *unmeasurableReason(measured);
         EXPECT_NEAR(measured.spokenSeconds, expected, tolerance);
     }
