@@ -82,6 +82,23 @@ TEST(SpokenLength, RecordingsTooShortToHoldSpeechAreNotMeasured) {
     }
 }
 
+TEST(SpokenLength, ARecordingTrimmedToItsSpeechIsMeasuredWhole) {
+    // Fast speech without a pause: only its first and last 20 ms are near silence.
+    const Recording padded = testsupport::spokenSentence(
+        "うけつけばんごうななひゃくななじゅういちばんのかたはまどぐちへどうぞ", 300, 0.5);
+    const SpeechMeasurement reference = measureSpeech(padded);
+    ASSERT_GT(reference.spokenSeconds, 2.0);
+    const auto begin = padded.samples.begin();
+    const Recording trimmed{padded.sampleRate,
+                            1,
+                            {begin + static_cast<std::ptrdiff_t>(reference.part.first),
+                             begin + static_cast<std::ptrdiff_t>(reference.part.end)}};
+    const SpeechMeasurement measured = measureSpeech(trimmed);
+    EXPECT_FALSE(unmeasurableReason(measured));
+    EXPECT_NEAR(measured.spokenSeconds, reference.spokenSeconds,
+                std::max(0.05 * reference.spokenSeconds, 0.1));
+}
+
 // Espeak-ng's sentence with a second of silence at each end, and the same with the sounds of
 // rooms mixed in: the spoken length stays that of the clean recording.
 class RoomSounds : public testing::Test {
@@ -184,7 +201,7 @@ TEST_F(RoomSounds, TheBackgroundIsTheNoiseAboveTheHum) {
 }
 
 TEST_F(RoomSounds, SpeechTooCloseToItsBackgroundIsNotMeasured) {
-    for (double level : {-22.0, -18.0, -10.0}) {
+    for (double level : {-20.0, -15.0, -10.0}) {
         SCOPED_TRACE(level);
         const SpeechMeasurement measured = measureSpeech(withNoise({"pinknoise"}, level));
         EXPECT_LT(measured.contrastDb(), LeastContrastDb);

@@ -14,9 +14,10 @@ namespace {
 // which a click or a crackle shorter than 40 ms does not move.
 constexpr std::size_t SmoothingFrames = 3;
 constexpr std::size_t SteadyFrames = 7;
-// The background is what the quietest tenth of the recording stays under: the pauses and the
-// silence around the speech are rarely less.
-constexpr double BackgroundShare = 0.1;
+// The background is the level the quietest 50 ms of the recording stay under: a recording
+// trimmed close to its speech still has that much before, after or within it, while a share of
+// its length (a tenth, say) would reach into the speech and take quiet speech for background.
+constexpr std::size_t BackgroundFrames = 5;
 // How far below the loudest speech a voiced sound still belongs to the speech's core.
 constexpr double CoreRangeDb = 15;
 constexpr double VoicedStrength = 0.6;
@@ -74,10 +75,10 @@ double loudest(const std::vector<double>& levels) {
 double backgroundOf(std::vector<double> levels) {
     if (levels.empty())
         return SilenceFloorDbfs;
-    const auto at =
-        static_cast<std::ptrdiff_t>(BackgroundShare * static_cast<double>(levels.size() - 1));
-    std::nth_element(levels.begin(), levels.begin() + at, levels.end());
-    return levels[static_cast<std::size_t>(at)];
+    const auto at = std::min(BackgroundFrames, levels.size()) - 1;
+    std::nth_element(levels.begin(), levels.begin() + static_cast<std::ptrdiff_t>(at),
+                     levels.end());
+    return levels[at];
 }
 
 // For each frame, how far it stands out from the bands' references, on average over the

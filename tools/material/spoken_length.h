@@ -29,8 +29,8 @@ struct SpokenPart {
 };
 
 // What was heard in a recording. Levels are measured above 150 Hz (hum and rumble left out)
-// over 30 ms: the background is the level the quietest tenth of the recording stays under,
-// the speech level its loudest stretch of 70 ms.
+// over 30 ms: the background is the level the quietest 50 ms of the recording stay under, the
+// speech level its loudest stretch of 70 ms.
 struct SpeechMeasurement {
     SpokenPart part; // empty when no speech stands out from the background
     double spokenSeconds = 0;
