@@ -7,9 +7,12 @@
 #include "core/version.h"
 #include "tests/support/child_process.h"
 #include "tests/support/scratch_folder.h"
+#include "tools/make_demo/demo_folder.h"
 #include "tools/make_demo/demo_generator.h"
 #include "tools/make_demo/demo_items.h"
 #include "tools/material/child_process.h"
+#include "tools/material/recording.h"
+#include "tools/material/spoken_length.h"
 #include "tools/material/whole_file.h"
 
 #include <algorithm>
@@ -85,8 +88,8 @@ double waveSeconds(const fs::path& wave) {
     throw std::runtime_error("no data chunk in " + wave.string());
 }
 
-// The spoken length measured another way than the generator does: sox writes the trimmed
-// sound to a file, and its length is read from that file's header.
+// The spoken length measured another way than the generator does: sox trims the silence at
+// 1% of full scale and writes what is left to a file, whose length is read from its header.
 double trimmedSeconds(const fs::path& wave, const fs::path& scratch) {
     const fs::path trimmed = scratch / "trimmed.wav";
     const ProgramResult result =
@@ -207,9 +210,13 @@ TEST(MakeDemo, WritesSixFieldsWhoseRatesAreMoraeOverTheSpokenLength) {
 
         const fs::path wave = demo / recordingPath(stem);
         ASSERT_TRUE(fs::is_regular_file(wave));
-        const double spoken = trimmedSeconds(wave, work.path());
+        // The spoken length by the material maker's rule, and, as a check on the rule, sox's
+        // trimming at 1% of full scale, which suits espeak-ng's clean speech.
+        const double spoken = measureSpeech(decodeRecording(wave)).spokenSeconds;
+        const double trimmed = trimmedSeconds(wave, work.path());
         EXPECT_GT(spoken, 0.5);
         EXPECT_LE(spoken, waveSeconds(wave));
+        EXPECT_NEAR(spoken, trimmed, std::max(0.1, 0.05 * trimmed));
 
         // The file holds what the number is; the spoken sentence is the generator's plan.
         const DemoItem planned = planDemoItems(FewItems)[row];
@@ -218,8 +225,8 @@ TEST(MakeDemo, WritesSixFieldsWhoseRatesAreMoraeOverTheSpokenLength) {
         const int morae = cp932Morae(encodeCp932(planned.spoken));
         EXPECT_GT(morae, 10);
         const double written = std::stod(std::string(table.cell(ItemCell::Rate, row)));
-        // Written with two decimals; the two length readings may differ by a sample.
-        EXPECT_NEAR(written, morae / spoken, 0.006) << morae << " morae in " << spoken << " s";
+        // Written with two decimals.
+        EXPECT_NEAR(written, morae / spoken, 0.005) << morae << " morae in " << spoken << " s";
         const int level = std::stoi(std::string(table.cell(ItemCell::Level, row)));
         const int expectedLevel = written < 7.5    ? 1
                                   : written < 9.5  ? 2
@@ -249,11 +256,20 @@ TEST(MakeDemo, KeepsACompleteFolderAndRebuildsABrokenOne) {
     EXPECT_EQ(withoutDisplay.exitStatus, 0) << withoutDisplay.output;
     EXPECT_EQ(fs::last_write_time(itemListFile), firstWrite);
 
-    // A lost sound file, a missing marker, or a different item count each mean rebuild.
+    // A lost sound file, a missing marker, a different item count or a demo from an older
+    // generator (its rates measured by an older rule) each mean rebuild.
     const std::vector<std::function<void()>> breakages = {
         [&] { fs::remove(demo / recordingPath("0003")); },
         [&] { fs::remove(demo / ".hayakuchi-demo-complete"); },
         [&] { writeWholeFile(demo / ".hayakuchi-demo-complete", "items 2\n"); },
+        [&] {
+            std::string marker = completionMarkerText(FewItems);
+            const std::string version = "content version ";
+            const std::size_t at = marker.find(version + std::to_string(DemoContentVersion));
+            marker.replace(at, marker.find('\n', at) - at,
+                           version + std::to_string(DemoContentVersion - 1));
+            writeWholeFile(demo / ".hayakuchi-demo-complete", marker);
+        },
     };
     for (const auto& breakFolder : breakages) {
         breakFolder();

@@ -4,11 +4,13 @@
 #include "core/item_table.h"
 #include "core/material_layout.h"
 #include "core/version.h"
+#include "tests/material/room_sounds.h"
 #include "tests/support/saved_sheets.h"
 #include "tests/support/scratch_folder.h"
 #include "tools/material/child_process.h"
 #include "tools/material/recording.h"
 #include "tools/material/speech_level.h"
+#include "tools/material/spoken_length.h"
 #include "tools/material/whole_file.h"
 
 #include <cmath>
@@ -39,15 +41,9 @@ std::map<std::string, std::string> snapshot(const fs::path& folder) {
     return files;
 }
 
-// The spoken length as sox's own silence effect trims it, apart from the maker's trimming.
-double soxTrimmedSeconds(const fs::path& recording) {
-    const ProgramResult result =
-        runProgram({"sox", recording.string(), "-n", "silence", "1", "0.05", "1%", "reverse",
-                    "silence", "1", "0.05", "1%", "reverse", "stat"});
-    const std::string label = "Length (seconds):";
-    const std::size_t at = result.output.find(label);
-    EXPECT_NE(at, std::string::npos) << result.output;
-    return at == std::string::npos ? 0 : std::stod(result.output.substr(at + label.size()));
+// The spoken length as the maker's rule measures the recording itself.
+double measuredSeconds(const fs::path& recording) {
+    return measureSpeech(decodeRecording(recording)).spokenSeconds;
 }
 
 class MakeMaterial : public testing::Test {
@@ -66,6 +62,17 @@ protected:
         sox.insert(sox.end(), {path(name).string(), "pad", "0.4", "0.6"});
         runOrFail(sox);
         fs::remove(spoken);
+    }
+
+    // Writes speech hardly louder than a room's noise, whose rate would be a guess; returns why
+    // the maker's rule does not measure it.
+    std::string noisySpeech(const std::string& name) const {
+        const Recording speech = testsupport::spokenSentence("にじゅうさんばんです", 175, 0.5);
+        const Recording noisy =
+            testsupport::mixedIn(speech, testsupport::soxSound(speech.seconds(), {"pinknoise"}),
+                                 -20, testsupport::Level::Rms);
+        writeWaveFile(path(name), noisy);
+        return unmeasurableReason(measureSpeech(noisy)).value_or("");
     }
 
     ProgramResult make(const std::string& sheet, std::vector<std::string> options = {},
@@ -119,6 +126,7 @@ TEST_F(MakeMaterial, RatesAreMoraeOverTheTrimmedLengthInEveryFormatAndTheDrillRe
     ASSERT_EQ(run.exitStatus, 0) << run.output << run.errors;
     EXPECT_NE(run.output.find("item 3/3"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("line  answer     reading"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("spoken s  background"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("トーキョーノニヒャクハチジュウロクバン"), std::string::npos);
     EXPECT_NE(run.output.find("level 5 ★★★★★     1 item\n"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("no problems."), std::string::npos) << run.output;
@@ -147,9 +155,9 @@ TEST_F(MakeMaterial, RatesAreMoraeOverTheTrimmedLengthInEveryFormatAndTheDrillRe
         ASSERT_EQ(rateText.find(','), rateText.size() - 3) << rateText;
         rateText[rateText.size() - 3] = '.';
         const double written = std::stod(rateText);
-        const double trimmed = soxTrimmedSeconds(path(item.recording));
-        // Two decimals, and the two trimmings may differ by a few samples.
-        EXPECT_NEAR(written, item.morae / trimmed, 0.015) << item.morae << " morae in " << trimmed;
+        const double spoken = measuredSeconds(path(item.recording));
+        // Written with two decimals.
+        EXPECT_NEAR(written, item.morae / spoken, 0.005) << item.morae << " morae in " << spoken;
         const int level = item.level != 0 ? item.level : levelForRate(written);
         EXPECT_EQ(table.cell(ItemCell::Level, row), std::to_string(level));
 
@@ -178,6 +186,8 @@ TEST_F(MakeMaterial, EveryBadInputIsReportedWithLineAndColumnAndNothingIsWritten
     speak("good.wav", "はい", 175);
     runOrFail({"sox", "-n", "-r", "22050", path("silent.wav").string(), "trim", "0", "1"});
     writeWholeFile(path("junk.wav"), "not a recording\n");
+    const std::string noisyReason = noisySpeech("noisy.wav");
+    ASSERT_TRUE(noisyReason.starts_with("speech only ")) << noisyReason;
     std::string tooMany = "recording,answer,reading\n";
     for (int i = 0; i < 401; ++i)
         tooMany += "missing.wav,1,はい\n";
@@ -195,8 +205,12 @@ TEST_F(MakeMaterial, EveryBadInputIsReportedWithLineAndColumnAndNothingIsWritten
          {"sheet.csv, line 2, column 1 (recording): sox cannot read the recording junk.wav"}},
         {"silent recording",
          "recording,answer,reading\nsilent.wav,12,はい\n",
-         {"sheet.csv, line 2, column 1 (recording): no speech in the recording silent.wav above "
-          "the silence threshold"}},
+         {"sheet.csv, line 2, column 1 (recording): cannot measure the recording silent.wav: it is "
+          "silent"}},
+        {"speech too close to its background",
+         "answer,reading,recording\n23,にじゅうさんばんです,noisy.wav\n",
+         {"sheet.csv, line 2, column 3 (recording): cannot measure the recording noisy.wav: " +
+          noisyReason}},
         {"answer not digits",
          "recording,answer,reading\ngood.wav,12a,はい\n",
          {"sheet.csv, line 2, column 2 (answer): the answer must be ASCII digits 0-9, not “12a”"}},
@@ -315,6 +329,15 @@ TEST_F(MakeMaterial, AnExistingFolderIsReplacedOnlyWithForceAndOnlyWhenTheNewOne
     EXPECT_EQ(snapshot(path("out")), before);
 
     EXPECT_EQ(make(badSheet, {"--force"}).exitStatus, 1);
+    EXPECT_EQ(snapshot(path("out")), before);
+    // Nor does --force let speech that cannot be told from its noise through.
+    noisySpeech("noisy.wav");
+    const ProgramResult noisy =
+        make("recording,answer,reading\nnoisy.wav,23,にじゅうさんばんです\n", {"--force"});
+    EXPECT_EQ(noisy.exitStatus, 1);
+    EXPECT_NE(noisy.errors.find("cannot measure the recording noisy.wav: speech only "),
+              std::string::npos)
+        << noisy.errors;
     EXPECT_EQ(snapshot(path("out")), before);
 
     // The folder that holds the sheet and recordings is never made over, even when asked.

@@ -5,6 +5,7 @@
 #include "tools/material/recording.h"
 #include "tools/material/spoken_length.h"
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -26,13 +27,15 @@ RecordedItem recordItem(const DemoItem& item, const std::filesystem::path& wave)
     RecordedItem recorded;
     recorded.item = item;
     recorded.morae = countMorae(item.spoken);
+    SpeechMeasurement measured;
     try {
-        recorded.spokenSeconds = spokenSeconds(decodeRecording(wave));
+        measured = measureSpeech(decodeRecording(wave));
     } catch (const UnreadableRecording& failure) {
         throw std::runtime_error("sox cannot read " + wave.string() + ": " + failure.what());
     }
-    if (recorded.spokenSeconds < ShortestSpeechSeconds)
-        throw std::runtime_error("no speech heard in " + wave.string());
+    if (const std::optional<std::string> reason = unmeasurableReason(measured))
+        throw std::runtime_error("cannot measure " + wave.string() + ": " + *reason);
+    recorded.spokenSeconds = measured.spokenSeconds;
     return recorded;
 }
 

@@ -37,8 +37,10 @@ the cells) whose first line names its columns:
   reading      the same in kana, when the text's reading is wrong
   description  shown in the drill's table
   level        1-5, instead of the level from the speech rate
-One row per item, at most 400. Each recording's speech rate is its morae divided by its
-length with the silence at both ends trimmed. FOLDER gets )" +
+One row per item, at most 400. Each recording's speech rate is its morae divided by the
+length of its speech, told from the recording's own background; speech less than 10 dB
+louder than that background is a problem.
+FOLDER gets )" +
            std::string(ItemListFileName) + " and\n" + std::string(SoundFolderName) +
            R"(/t0001.wav, t0002.wav, ... in the sheet's order, and is checked as
 hayakuchi-check would. With any problem nothing is written.

@@ -36,6 +36,7 @@ struct PlannedItem {
     int morae = 0;
     std::optional<int> level; // from the sheet's level column
     double spokenSeconds = 0;
+    double backgroundDbfs = 0;
 };
 
 std::string readSheet(const fs::path& sheet) {
@@ -167,10 +168,12 @@ void measureRecording(const MaterialSheet& sheet, PlannedItem& item, const fs::p
     } catch (const UnreadableRecording& failure) {
         return problem("sox cannot read the recording " + named + ": " + failure.what());
     }
-    item.spokenSeconds = spokenSeconds(recording);
-    if (item.spokenSeconds < ShortestSpeechSeconds)
-        return problem("no speech in the recording " + named +
-                       " above the silence threshold (1% of full scale)");
+    const SpeechMeasurement measured = measureSpeech(recording);
+    // A rate from speech that cannot be told from its background would be silently wrong.
+    if (const std::optional<std::string> reason = unmeasurableReason(measured))
+        return problem("cannot measure the recording " + named + ": " + *reason);
+    item.spokenSeconds = measured.spokenSeconds;
+    item.backgroundDbfs = measured.backgroundDbfs;
     writeWaveFile(wave, recording);
 }
 
@@ -239,7 +242,8 @@ std::vector<MadeItem> madeItems(std::span<const PlannedItem> items, char decimal
     for (const PlannedItem& item : items) {
         const ItemRate rate = measuredRate(item.morae, item.spokenSeconds, decimalSeparator);
         made.push_back({item.row->line, (*item.row)[SheetColumn::Answer], item.reading, item.morae,
-                        item.spokenSeconds, rate.written, item.level.value_or(rate.level)});
+                        item.spokenSeconds, item.backgroundDbfs, rate.written,
+                        item.level.value_or(rate.level)});
     }
     return made;
 }

@@ -28,7 +28,8 @@ struct MadeItem {
     std::string reading; // what was counted: the reading column, or the text's reading
     int morae = 0;
     double spokenSeconds = 0;
-    std::string rate; // as written in the item-list file
+    double backgroundDbfs = 0; // how loud the recording is where no one speaks
+    std::string rate;          // as written in the item-list file
     int level = 0;
 };
 
