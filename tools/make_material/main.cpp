@@ -8,6 +8,7 @@
 #include "tools/make_material/material_report.h"
 #include "tools/material/command_line.h"
 #include "tools/material/progress_line.h"
+#include "tools/material/shown_text.h"
 
 #include <csignal>
 #include <cstdio>
@@ -105,14 +106,15 @@ int main(int argc, char** argv) {
         const hayakuchi::MaterialOutcome outcome = hayakuchi::makeMaterial(
             request, [&progress](int done, int total) { progress.show(done, total); });
         progress.end();
-        const std::string sheetName = request.sheet.filename().string();
+        // Names typed on the command line may still hold what a terminal would act on.
+        const std::string sheetName = hayakuchi::shownText(request.sheet.filename().string());
+        const std::string sheetPath = hayakuchi::shownText(request.sheet.string());
         for (const hayakuchi::SheetProblem& problem : outcome.problems)
             std::cerr << hayakuchi::problemLine(sheetName, problem) << "\n";
         if (!outcome.problems.empty()) {
             std::cerr << outcome.problems.size()
                       << (outcome.problems.size() == 1 ? " problem" : " problems") << " in "
-                      << request.sheet.string() << " (" << outcome.sheetReadAs
-                      << "); nothing was written.\n";
+                      << sheetPath << " (" << outcome.sheetReadAs << "); nothing was written.\n";
             return ExitProblems;
         }
         for (const std::string& line : hayakuchi::itemTableLines(outcome.items))
@@ -122,8 +124,8 @@ int main(int argc, char** argv) {
             std::cout << line << "\n";
         std::cout << "\n";
         std::cout << "Read " << outcome.items.size()
-                  << (outcome.items.size() == 1 ? " row" : " rows") << " of "
-                  << request.sheet.string() << " (" << outcome.sheetReadAs << ").\n";
+                  << (outcome.items.size() == 1 ? " row" : " rows") << " of " << sheetPath << " ("
+                  << outcome.sheetReadAs << ").\n";
         for (const std::string& line : outcome.checkLines)
             std::cout << line << "\n";
         std::cout << outcome.checkSummary << "\n";
@@ -134,7 +136,7 @@ int main(int argc, char** argv) {
         }
         std::cout << "Made " << outcome.items.size()
                   << (outcome.items.size() == 1 ? " item" : " items") << " in "
-                  << request.folder.string() << "\n";
+                  << hayakuchi::shownText(request.folder.string()) << "\n";
         if (static_cast<int>(outcome.items.size()) < hayakuchi::ItemCount)
             std::cout << "The drill plays positions 1-" << outcome.items.size()
                       << "; after the last it shows an error until the slider is moved back.\n";
@@ -145,7 +147,7 @@ int main(int argc, char** argv) {
         return ExitStopped;
     } catch (const std::exception& failure) {
         progress.end();
-        std::cerr << "hayakuchi-make-material: " << failure.what() << "\n";
+        std::cerr << "hayakuchi-make-material: " << hayakuchi::shownText(failure.what()) << "\n";
         return ExitProblems;
     }
 }
