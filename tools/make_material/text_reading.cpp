@@ -182,9 +182,12 @@ std::string TextReader::readWords(std::string_view text) {
     std::string reading;
     const mecab_node_t* node = mecab_sparse_tonode2(tagger_->mecab, text.data(), text.size());
     // A failure here concerns this text alone (the dictionary opened), and is told as its own.
-    if (node == nullptr)
+    if (node == nullptr) {
+        std::string_view reason = mecab_strerror(tagger_->mecab);
+        reason = reason.substr(0, reason.find_last_not_of(". \n") + 1);
         throw NoReading("MeCab cannot read the text (" +
-                        shownText(mecab_strerror(tagger_->mecab), ShownComplaintCharacters) + ")");
+                        shownText(reason, ShownComplaintCharacters) + ")");
+    }
     for (; node != nullptr; node = node->next) {
         if (node->stat == MECAB_BOS_NODE || node->stat == MECAB_EOS_NODE)
             continue;
