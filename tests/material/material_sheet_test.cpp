@@ -86,6 +86,29 @@ TEST(MaterialSheet, LinesAndColumnsAreTheSpreadsheetsRowsAndCells) {
     }
 }
 
+// A sheet, and the one problem reading it is to give.
+struct OneProblem {
+    const char* name;
+    std::string bytes;
+    int line;
+    int column;
+    std::string columnName;
+    std::string reason; // a part of it
+};
+
+// Reads the sheet and expects its one problem.
+MaterialSheet readWithOneProblem(const OneProblem& expected) {
+    MaterialSheet sheet = readMaterialSheet(expected.bytes, 400);
+    EXPECT_EQ(sheet.problems.size(), 1u);
+    for (const SheetProblem& problem : sheet.problems) {
+        EXPECT_EQ(problem.line, expected.line);
+        EXPECT_EQ(problem.column, expected.column);
+        EXPECT_EQ(problem.columnName, expected.columnName);
+        EXPECT_NE(problem.reason.find(expected.reason), std::string::npos) << problem.reason;
+    }
+    return sheet;
+}
+
 // A file in none of the encodings is one problem, where its first bad byte stands, naming the
 // encoding it was read in; the fields holding a bad byte are marked, and nothing else is said.
 TEST(MaterialSheet, AFileInNoEncodingIsOneProblemAtItsFirstBadByte) {
@@ -98,14 +121,7 @@ TEST(MaterialSheet, AFileInNoEncodingIsOneProblemAtItsFirstBadByte) {
     twoBadCp932.insert(twoBadCp932.find(encodeCp932("部屋番号")), "\x85\x40");
     std::string loneSurrogate = utf16WithByteOrderMark(header + row);
     loneSurrogate += std::string("\x00\xD8", 2);
-    const struct {
-        const char* name;
-        std::string bytes;
-        int line;
-        int column;
-        std::string columnName;
-        std::string reason;
-    } cases[] = {
+    const OneProblem cases[] = {
         {"code page 932 with one bad byte", badCp932, 3, 4, "description",
          "the sheet is neither UTF-8 nor code page 932 text: read as code page 932, 0x85 0x40 "
          "here is no character of it; save the sheet again from the spreadsheet as CSV or as "
@@ -122,15 +138,9 @@ TEST(MaterialSheet, AFileInNoEncodingIsOneProblemAtItsFirstBadByte) {
         {"a bad first line names no columns", "\x85\x40," + encodeCp932(header.substr(1) + row), 1,
          1, "", "0x85 0x40 here is no character of it"},
     };
-    for (const auto& c : cases) {
+    for (const OneProblem& c : cases) {
         SCOPED_TRACE(c.name);
-        const MaterialSheet sheet = readMaterialSheet(c.bytes, 400);
-        ASSERT_EQ(sheet.problems.size(), 1u);
-        const SheetProblem& problem = sheet.problems.front();
-        EXPECT_EQ(problem.line, c.line);
-        EXPECT_EQ(problem.column, c.column);
-        EXPECT_EQ(problem.columnName, c.columnName);
-        EXPECT_NE(problem.reason.find(c.reason), std::string::npos) << problem.reason;
+        const MaterialSheet sheet = readWithOneProblem(c);
         // The field holding the bad byte is marked as such.
         for (const SheetRow& row : sheet.rows) {
             for (std::size_t k = 0; k < SheetColumnNames.size(); ++k) {
@@ -201,45 +211,39 @@ TEST(MaterialSheet, EachBoundPassedIsOneProblemWhereItIsPassed) {
         rows401 += row;
 
     const struct {
-        const char* name;
-        std::string bytes;
-        int line;
-        int column;
-        std::string columnName;
-        std::string reason;
+        OneProblem problem;
         bool endedAtLimit;
     } cases[] = {
-        {"a sheet past its size", manyRows, limitLine, limitColumn, "",
-         "the sheet is larger than 1 MiB and is not read past this field", true},
-        {"NUL bytes past the size", std::string(LargestSheetBytes + 1, '\0'), 1, 1, "",
-         "the sheet is larger than 1 MiB", true},
-        {"a field of 501 characters", header + "a.wav,1," + std::string(501, 'x') + ",d\n", 2, 3,
-         "text",
-         "more than 500 characters in one field (“" + std::string(ExcerptCharacters, 'x') +
-             "…”); a sentence for the drill is far shorter",
-         false},
-        {"a line of 65 fields", header + "a.wav,1,x,d" + std::string(61, ',') + "\n", 2, 65, "",
-         "more than 64 fields in one line; the rest of the line is not read", false},
-        {"a first line of 65 fields, told alone",
-         header.substr(0, header.size() - 1) + repeated(",unknown", 61) + "\n" + row, 1, 65, "",
-         "more than 64 fields in one line", false},
-        {"401 rows", rows401, 402, 0, "", "more than 400 rows: the drill plays at most 400 items",
+        {{"a sheet past its size", manyRows, limitLine, limitColumn, "",
+          "the sheet is larger than 1 MiB and is not read past this field"},
          true},
-        {"one problem for a row, at the first", header + "\"a\"1,\"b\"2,x,d\n", 2, 1,
-         "recording", "text follows a closing double quote", false},
-        {"one problem for a row's extra fields, at the first", header + "a.wav,1,x,d,e,f\n", 2, 5,
-         "", "this row has more fields than the first line names", false},
+        {{"NUL bytes past the size", std::string(LargestSheetBytes + 1, '\0'), 1, 1, "",
+          "the sheet is larger than 1 MiB"},
+         true},
+        {{"a field of 501 characters", header + "a.wav,1," + std::string(501, 'x') + ",d\n", 2, 3,
+          "text",
+          "more than 500 characters in one field (“" + std::string(ExcerptCharacters, 'x') +
+              "…”); a sentence for the drill is far shorter"},
+         false},
+        {{"a line of 65 fields", header + "a.wav,1,x,d" + std::string(61, ',') + "\n", 2, 65, "",
+          "more than 64 fields in one line; the rest of the line is not read"},
+         false},
+        {{"a first line of 65 fields, told alone",
+          header.substr(0, header.size() - 1) + repeated(",unknown", 61) + "\n" + row, 1, 65, "",
+          "more than 64 fields in one line"},
+         false},
+        {{"401 rows", rows401, 402, 0, "", "more than 400 rows: the drill plays at most 400 items"},
+         true},
+        {{"one problem for a row, at the first", header + "\"a\"1,\"b\"2,x,d\n", 2, 1, "recording",
+          "text follows a closing double quote"},
+         false},
+        {{"one problem for a row's extra fields, at the first", header + "a.wav,1,x,d,e,f\n", 2, 5,
+          "", "this row has more fields than the first line names"},
+         false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const MaterialSheet sheet = readMaterialSheet(c.bytes, 400);
-        ASSERT_EQ(sheet.problems.size(), 1u) << sheet.problems.back().reason;
-        const SheetProblem& problem = sheet.problems.front();
-        EXPECT_EQ(problem.line, c.line);
-        EXPECT_EQ(problem.column, c.column);
-        EXPECT_EQ(problem.columnName, c.columnName);
-        EXPECT_NE(problem.reason.find(c.reason), std::string::npos) << problem.reason;
-        EXPECT_EQ(sheet.endedAtLimit, c.endedAtLimit);
+        SCOPED_TRACE(c.problem.name);
+        EXPECT_EQ(readWithOneProblem(c.problem).endedAtLimit, c.endedAtLimit);
     }
 
     // Up to the bounds all is read: 500 characters (kanji in UTF-16 too), 64 fields, 400 rows.

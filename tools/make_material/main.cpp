@@ -6,6 +6,7 @@
 #include "core/version.h"
 #include "tools/make_material/material_maker.h"
 #include "tools/make_material/material_report.h"
+#include "tools/make_material/sheet_limits.h"
 #include "tools/material/command_line.h"
 #include "tools/material/progress_line.h"
 #include "tools/material/shown_text.h"
@@ -38,8 +39,11 @@ the cells) whose first line names its columns:
   reading      the same in kana, when the text's reading is wrong
   description  shown in the drill's table
   level        1-5, instead of the level from the speech rate
-One row per item, at most 400. Each recording's speech rate is its morae divided by its
-length with the silence at both ends trimmed. FOLDER gets )" +
+One row per item, at most 400; the sheet at most )" +
+           std::string(hayakuchi::LargestSheetName) + ", a field at most " +
+           std::to_string(hayakuchi::LongestFieldCharacters) + R"( characters.
+Each recording's speech rate is its morae divided by its length with the silence at
+both ends trimmed. FOLDER gets )" +
            std::string(ItemListFileName) + " and\n" + std::string(SoundFolderName) +
            R"(/t0001.wav, t0002.wav, ... in the sheet's order, and is checked as
 hayakuchi-check would. With any problem nothing is written.
