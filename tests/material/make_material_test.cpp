@@ -482,8 +482,9 @@ TEST_F(MakeMaterial, HostileSheetsAndRecordingsAreToldAtOnceInPlainText) {
             argv, {}, [](testsupport::ChildProcess&) { return std::chrono::steady_clock::now(); });
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.told.find(c.told), std::string::npos) << run.told;
-        // Each case takes some milliseconds; before they were bounded they took 7 s to minutes.
-        EXPECT_LT(run.seconds, 2.0);
+        // Each case takes some milliseconds (under 0.1 s with AddressSanitizer); unbounded, they
+        // took 7 s to minutes.
+        EXPECT_LT(run.seconds, 1.0);
         EXPECT_LT(run.toldBytes, 2048u);
         EXPECT_FALSE(holdsControlByte(run.told)) << run.told;
         EXPECT_FALSE(fs::exists(path("new")));
