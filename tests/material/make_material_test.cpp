@@ -1,10 +1,13 @@
 // Runs hayakuchi-make-material on sheets and recordings made here with espeak-ng and sox.
 
 #include "core/cp932.h"
+#include "core/file_descriptor.h"
 #include "core/item_table.h"
 #include "core/material_layout.h"
 #include "core/version.h"
 #include "tests/material/room_sounds.h"
+#include "tests/support/address_sanitizer.h"
+#include "tests/support/child_process.h"
 #include "tests/support/saved_sheets.h"
 #include "tests/support/scratch_folder.h"
 #include "tools/material/child_process.h"
@@ -13,12 +16,22 @@
 #include "tools/material/spoken_length.h"
 #include "tools/material/whole_file.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 namespace hayakuchi {
 namespace {
@@ -94,8 +107,50 @@ protected:
         return names;
     }
 
+    // How a run in the background ended: its status (none when it was still going after 20 s,
+    // and was stopped), how long it took from `started` on, and what it said, stdout and
+    // stderr together as a terminal shows them.
+    struct TimedRun {
+        std::optional<int> status;
+        double seconds = 0;
+        std::string told;
+        std::uintmax_t toldBytes = 0;
+    };
+
+    // Runs a program (the maker, or another that runs it) in the background; `whileRunning` acts
+    // on it (sends a signal, say) and gives the time from which the run is timed.
+    TimedRun runInBackground(
+        const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+        const std::function<std::chrono::steady_clock::time_point(testsupport::ChildProcess&)>&
+            whileRunning) {
+        const fs::path told = path("told-" + std::to_string(++runs_) + ".txt");
+        testsupport::ChildSetup setup;
+        setup.stdoutFile = told.string();
+        setup.stderrFile = told.string();
+        setup.environment = environment;
+        testsupport::ChildProcess run(argv, setup);
+        TimedRun ended;
+        const auto started = whileRunning(run);
+        ended.status = run.waitFor(std::chrono::seconds(20));
+        ended.seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        run.stop();
+        ended.toldBytes = fs::file_size(told);
+        // A run that said too much is shown in part.
+        ended.told = readWholeFile(told).substr(0, 16 * 1024);
+        return ended;
+    }
+
     testsupport::ScratchFolder scratch_;
+    int runs_ = 0;
 };
+
+// A run's output holds a byte a terminal would act on.
+bool holdsControlByte(std::string_view told) {
+    return std::any_of(told.begin(), told.end(), [](char c) {
+        return (static_cast<unsigned char>(c) < 0x20 && c != '\n') || c == 0x7f;
+    });
+}
 
 TEST_F(MakeMaterial, RatesAreMoraeOverTheTrimmedLengthInEveryFormatAndTheDrillReadsThem) {
     struct Expected {
@@ -373,6 +428,179 @@ TEST_F(MakeMaterial, StoppedWhileWorkingLeavesNothing) {
     EXPECT_TRUE(hiddenLeftovers().empty());
 }
 
+// What a careless or hostile sender's sheet or recording gets: one problem, where it stands, at
+// once, in a little memory, told in a few lines of plain text, with nothing written.
+TEST_F(MakeMaterial, HostileSheetsAndRecordingsAreToldAtOnceInPlainText) {
+    speak("good.wav", "はい", 175);
+    ASSERT_EQ(mkfifo(path("fifo.wav").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", path("device.wav"));
+    fs::create_directory(path("folder.csv"));
+    writeWholeFile(path("nul.csv"), "");
+    fs::resize_file(path("nul.csv"), std::uintmax_t{1} << 30); // sparse: no disk taken
+    std::string rows450 = "recording,answer,reading\n";
+    for (int i = 0; i < 450; ++i)
+        rows450 += "good.wav,12,はい\n";
+    const std::string escapeName = "\x1b]0;owned\a.wav";
+
+    const struct {
+        const char* name;
+        std::string sheet; // written to sheet.csv unless empty
+        std::string sheetFile;
+        std::string told; // the problem's line, from its start
+    } cases[] = {
+        {"a 1 GiB sheet of NUL bytes", "", "nul.csv",
+         "nul.csv, line 1, column 1: the sheet is larger than 1 MiB and is not read past this "
+         "field"},
+        {"a text cell of 5 MB",
+         "recording,answer,text\ngood.wav,12," + std::string(5'000'000, 'x') + "\n", "sheet.csv",
+         "sheet.csv, line 2, column 3: the sheet is larger than 1 MiB"},
+        {"a text cell of 100 KB",
+         "recording,answer,text\ngood.wav,12," + std::string(100'000, 'x') + "\n", "sheet.csv",
+         "sheet.csv, line 2, column 3 (text): more than 500 characters in one field (“" +
+             std::string(40, 'x') + "…”); a sentence for the drill is far shorter\n"},
+        {"control characters in a cell",
+         "recording,answer,reading\ngood.wav,\x1b[31m8\0\x1b]0;owned\a00,はい\n"s, "sheet.csv",
+         "sheet.csv, line 2, column 2 (answer): the answer must be ASCII digits 0-9, not "
+         "“\\x1b[31m8\\0\\x1b]0;owned\\x0700”\n"},
+        {"control characters in a recording's name",
+         "recording,answer,reading\n" + escapeName + ",12,はい\n", "sheet.csv",
+         "sheet.csv, line 2, column 1 (recording): the recording \\x1b]0;owned\\x07.wav is not "
+         "there ("},
+        {"a recording that is a FIFO", "recording,answer,reading\nfifo.wav,12,はい\n", "sheet.csv",
+         "sheet.csv, line 2, column 1 (recording): the recording fifo.wav cannot be read: it is a "
+         "FIFO (named pipe), not a file\n"},
+        {"a recording that is a symbolic link to a device",
+         "recording,answer,reading\ndevice.wav,12,はい\n", "sheet.csv",
+         "sheet.csv, line 2, column 1 (recording): the recording device.wav cannot be read: it is "
+         "a device, not a file\n"},
+        {"a recording that is a device", "recording,answer,reading\n/dev/zero,12,はい\n",
+         "sheet.csv",
+         "sheet.csv, line 2, column 1 (recording): the recording /dev/zero cannot be read: it is "
+         "a device, not a file\n"},
+        {"450 rows", rows450, "sheet.csv",
+         "sheet.csv, line 402: more than 400 rows: the drill plays at most 400 items\n"},
+        {"a line of 100 fields", "recording,answer,reading" + std::string(97, ',') + "\n",
+         "sheet.csv",
+         "sheet.csv, line 1, column 65: more than 64 fields in one line; the rest of the line is "
+         "not read\n"},
+        {"a header-only sheet", "recording,answer,text\n", "sheet.csv",
+         "sheet.csv, line 1: the sheet has no rows below its first line\n"},
+        {"a sheet that is a folder", "", "folder.csv",
+         "hayakuchi-make-material: cannot read " + path("folder.csv").string() +
+             ": it is a folder\n"},
+    };
+    // Address space enough for the program and what it is to read, not for a whole 1 GiB sheet.
+    const std::vector<std::string> memoryLimit =
+        testsupport::UnderAddressSanitizer
+            ? std::vector<std::string>{}
+            : std::vector<std::string>{"prlimit", "--as=" + std::to_string(1 << 30), "--"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.sheet.empty())
+            writeWholeFile(path(c.sheetFile), c.sheet);
+        std::vector<std::string> argv = memoryLimit;
+        argv.insert(argv.end(),
+                    {MakeMaterialProgram, path(c.sheetFile).string(), path("new/out").string()});
+        const TimedRun run = runInBackground(
+            argv, {}, [](testsupport::ChildProcess&) { return std::chrono::steady_clock::now(); });
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.told.find(c.told), std::string::npos) << run.told;
+        // Each case takes some milliseconds (under 0.1 s with AddressSanitizer); unbounded, they
+        // took 7 s to minutes.
+        EXPECT_LT(run.seconds, 1.0);
+        EXPECT_LT(run.toldBytes, 2048u);
+        EXPECT_FALSE(holdsControlByte(run.told)) << run.told;
+        EXPECT_FALSE(fs::exists(path("new")));
+        EXPECT_TRUE(hiddenLeftovers().empty());
+    }
+}
+
+// Ctrl-C or a TERM ends a run within a second wherever it waits: for another run making the
+// same folder, for a recording sox is still decoding (sox then ended too). It ends as stopped,
+// with nothing left behind.
+TEST_F(MakeMaterial, AStopEndsTheRunAtOnceWhereverItWaits) {
+    speak("good.wav", "はい", 175);
+    writeWholeFile(path("sheet.csv"), "recording,answer,reading\ngood.wav,12,はい\n");
+    // A sox that never ends, and says where it runs.
+    fs::create_directory(path("slow"));
+    writeWholeFile(path("slow/sox"),
+                   "#!/bin/sh\necho $$ > \"$(dirname \"$0\")/sox.pid\"\nexec sleep 60\n");
+    fs::permissions(path("slow/sox"), fs::perms::owner_all);
+    const std::string slowSox = "PATH=" + path("slow").string() + ":" + std::getenv("PATH");
+    // Another run holds the folder's lock.
+    const FileDescriptor otherRun(
+        ::open(path(".other.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+    ASSERT_EQ(::flock(otherRun.get(), LOCK_EX), 0);
+
+    const auto stoppedWhen = [](std::function<bool()> waiting) {
+        return [waiting](testsupport::ChildProcess& run) {
+            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!waiting() && std::chrono::steady_clock::now() < limit)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            run.signal(SIGTERM);
+            return std::chrono::steady_clock::now();
+        };
+    };
+    const auto waitingStarted = std::chrono::steady_clock::now();
+    const struct {
+        const char* name;
+        std::string folder;
+        std::vector<std::string> environment;
+        std::function<bool()> waiting;
+    } cases[] = {
+        // Nothing shows the wait: the run reaches the lock in milliseconds.
+        {"waiting for another run's lock",
+         "other",
+         {},
+         [waitingStarted] {
+             return std::chrono::steady_clock::now() - waitingStarted >
+                    std::chrono::milliseconds(300);
+         }},
+        {"waiting for sox", "out", {slowSox}, [this] { return fs::exists(path("slow/sox.pid")); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TimedRun run = runInBackground(
+            {MakeMaterialProgram, path("sheet.csv").string(), path(c.folder).string()},
+            c.environment, stoppedWhen(c.waiting));
+        EXPECT_EQ(run.status, 130) << run.told;
+        EXPECT_NE(run.told.find("hayakuchi-make-material: stopped; nothing was written\n"),
+                  std::string::npos)
+            << run.told;
+        // It ends in some milliseconds; before, it waited as long as the lock or sox did.
+        EXPECT_LT(run.seconds, 1.0);
+        EXPECT_FALSE(fs::exists(path(c.folder)));
+        for (const std::string& name : hiddenLeftovers())
+            EXPECT_EQ(name, ".other.lock");
+    }
+    std::ifstream soxPid(path("slow/sox.pid"));
+    pid_t sox = 0;
+    ASSERT_TRUE(soxPid >> sox);
+    EXPECT_NE(::kill(sox, 0), 0) << "sox " << sox << " still runs";
+}
+
+// A recording the teacher may not read is told as such.
+TEST_F(MakeMaterial, ARecordingWithoutPermissionIsToldAsSuch) {
+    speak("locked.wav", "はい", 175);
+    fs::permissions(path("locked.wav"), fs::perms::none);
+    writeWholeFile(path("sheet.csv"), "recording,answer,reading\nlocked.wav,12,はい\n");
+    std::vector<std::string> argv = {MakeMaterialProgram, path("sheet.csv").string(),
+                                     path("out").string()};
+    if (::geteuid() == 0) {
+        // Root reads what it likes: the run is made as nobody, who may write beside the sheet.
+        fs::permissions(scratch_.path(), fs::perms::all);
+        argv.insert(argv.begin(),
+                    {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--"});
+    }
+    const ProgramResult run = runProgram(argv, ErrorOutput::Apart);
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_NE(run.errors.find("sheet.csv, line 2, column 1 (recording): the recording locked.wav "
+                              "cannot be read: no permission to read it\n"),
+              std::string::npos)
+        << run.errors;
+    EXPECT_FALSE(fs::exists(path("out")));
+}
+
 TEST_F(MakeMaterial, CommandLine) {
     const struct {
         std::vector<std::string> arguments;
@@ -410,7 +638,7 @@ TEST_F(MakeMaterial, CommandLine) {
         {{path("fifo.csv").string(), path("out").string()},
          1,
          "hayakuchi-make-material: cannot read " + path("fifo.csv").string() +
-             ": it is not a plain file\n"},
+             ": it is a FIFO (named pipe), not a file\n"},
     };
     fs::create_directory(path("folder.csv"));
     ASSERT_EQ(mkfifo(path("fifo.csv").c_str(), 0600), 0);

@@ -4,7 +4,10 @@
 #include "core/cp932.h"
 #include "tests/support/saved_sheets.h"
 #include "tools/make_material/material_sheet.h"
+#include "tools/make_material/sheet_limits.h"
+#include "tools/material/shown_text.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace hayakuchi {
@@ -83,6 +86,29 @@ TEST(MaterialSheet, LinesAndColumnsAreTheSpreadsheetsRowsAndCells) {
     }
 }
 
+// A sheet, and the one problem reading it is to give.
+struct OneProblem {
+    const char* name;
+    std::string bytes;
+    int line;
+    int column;
+    std::string columnName;
+    std::string reason; // a part of it
+};
+
+// Reads the sheet and expects its one problem.
+MaterialSheet readWithOneProblem(const OneProblem& expected) {
+    MaterialSheet sheet = readMaterialSheet(expected.bytes, 400);
+    EXPECT_EQ(sheet.problems.size(), 1u);
+    for (const SheetProblem& problem : sheet.problems) {
+        EXPECT_EQ(problem.line, expected.line);
+        EXPECT_EQ(problem.column, expected.column);
+        EXPECT_EQ(problem.columnName, expected.columnName);
+        EXPECT_NE(problem.reason.find(expected.reason), std::string::npos) << problem.reason;
+    }
+    return sheet;
+}
+
 // A file in none of the encodings is one problem, where its first bad byte stands, naming the
 // encoding it was read in; the fields holding a bad byte are marked, and nothing else is said.
 TEST(MaterialSheet, AFileInNoEncodingIsOneProblemAtItsFirstBadByte) {
@@ -95,14 +121,7 @@ TEST(MaterialSheet, AFileInNoEncodingIsOneProblemAtItsFirstBadByte) {
     twoBadCp932.insert(twoBadCp932.find(encodeCp932("部屋番号")), "\x85\x40");
     std::string loneSurrogate = utf16WithByteOrderMark(header + row);
     loneSurrogate += std::string("\x00\xD8", 2);
-    const struct {
-        const char* name;
-        std::string bytes;
-        int line;
-        int column;
-        std::string columnName;
-        std::string reason;
-    } cases[] = {
+    const OneProblem cases[] = {
         {"code page 932 with one bad byte", badCp932, 3, 4, "description",
          "the sheet is neither UTF-8 nor code page 932 text: read as code page 932, 0x85 0x40 "
          "here is no character of it; save the sheet again from the spreadsheet as CSV or as "
@@ -119,20 +138,14 @@ TEST(MaterialSheet, AFileInNoEncodingIsOneProblemAtItsFirstBadByte) {
         {"a bad first line names no columns", "\x85\x40," + encodeCp932(header.substr(1) + row), 1,
          1, "", "0x85 0x40 here is no character of it"},
     };
-    for (const auto& c : cases) {
+    for (const OneProblem& c : cases) {
         SCOPED_TRACE(c.name);
-        const MaterialSheet sheet = readMaterialSheet(c.bytes, 400);
-        ASSERT_EQ(sheet.problems.size(), 1u);
-        const SheetProblem& problem = sheet.problems.front();
-        EXPECT_EQ(problem.line, c.line);
-        EXPECT_EQ(problem.column, c.column);
-        EXPECT_EQ(problem.columnName, c.columnName);
-        EXPECT_NE(problem.reason.find(c.reason), std::string::npos) << problem.reason;
+        const MaterialSheet sheet = readWithOneProblem(c);
         // The field holding the bad byte is marked as such.
         for (const SheetRow& row : sheet.rows) {
             for (std::size_t k = 0; k < SheetColumnNames.size(); ++k) {
                 if (SheetColumnNames[k] == c.columnName && row.line == c.line) {
-                    EXPECT_FALSE(row.decoded(static_cast<SheetColumn>(k)));
+                    EXPECT_FALSE(row.readable(static_cast<SheetColumn>(k)));
                 }
             }
         }
@@ -140,9 +153,9 @@ TEST(MaterialSheet, AFileInNoEncodingIsOneProblemAtItsFirstBadByte) {
     // Only the row with the bad byte is marked, and only its field.
     const MaterialSheet sheet = readMaterialSheet(badCp932, 400);
     ASSERT_EQ(sheet.rows.size(), 2u);
-    EXPECT_TRUE(sheet.rows[0].decoded(SheetColumn::Description));
-    EXPECT_FALSE(sheet.rows[1].decoded(SheetColumn::Description));
-    EXPECT_TRUE(sheet.rows[1].decoded(SheetColumn::Text));
+    EXPECT_TRUE(sheet.rows[0].readable(SheetColumn::Description));
+    EXPECT_FALSE(sheet.rows[1].readable(SheetColumn::Description));
+    EXPECT_TRUE(sheet.rows[1].readable(SheetColumn::Text));
     EXPECT_EQ(sheet.rows[1][SheetColumn::Text], "部屋番号");
 }
 
@@ -170,6 +183,94 @@ TEST(MaterialSheet, TheEncodingIsDecidedOnceForTheWholeFile) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(readMaterialSheet(c.bytes, 400).encoding, c.encoding);
     }
+}
+
+std::string repeated(std::string_view text, std::size_t times) {
+    std::string result;
+    for (std::size_t k = 0; k < times; ++k)
+        result += text;
+    return result;
+}
+
+// A sheet is read within bounds: its size, a field's length, a line's fields, its rows. Each
+// bound passed is one problem where it is passed, and what it guards is not done.
+TEST(MaterialSheet, EachBoundPassedIsOneProblemWhereItIsPassed) {
+    const std::string header = "recording,answer,text,description\n";
+    // Rows of ten bytes: where the limit falls is found by counting.
+    const std::string row = "a.wav,1,x,\n";
+    std::string manyRows = header;
+    while (manyRows.size() <= LargestSheetBytes)
+        manyRows += row;
+    const std::size_t intoRow = (LargestSheetBytes - header.size()) % row.size();
+    const int limitLine = 2 + static_cast<int>((LargestSheetBytes - header.size()) / row.size());
+    const int limitColumn =
+        1 + static_cast<int>(std::count(row.begin(), row.begin() + intoRow, ','));
+    const std::string fields64 = "a.wav,1,x,d" + std::string(60, ',') + "\n";
+    std::string rows401 = header;
+    for (int k = 0; k < 401; ++k)
+        rows401 += row;
+
+    const struct {
+        OneProblem problem;
+        bool endedAtLimit;
+    } cases[] = {
+        {{"a sheet past its size", manyRows, limitLine, limitColumn, "",
+          "the sheet is larger than 1 MiB and is not read past this field"},
+         true},
+        {{"NUL bytes past the size", std::string(LargestSheetBytes + 1, '\0'), 1, 1, "",
+          "the sheet is larger than 1 MiB"},
+         true},
+        {{"a field of 501 characters", header + "a.wav,1," + std::string(501, 'x') + ",d\n", 2, 3,
+          "text",
+          "more than 500 characters in one field (“" + std::string(ExcerptCharacters, 'x') +
+              "…”); a sentence for the drill is far shorter"},
+         false},
+        {{"a line of 65 fields", header + "a.wav,1,x,d" + std::string(61, ',') + "\n", 2, 65, "",
+          "more than 64 fields in one line; the rest of the line is not read"},
+         false},
+        {{"a first line of 65 fields, told alone",
+          header.substr(0, header.size() - 1) + repeated(",unknown", 61) + "\n" + row, 1, 65, "",
+          "more than 64 fields in one line"},
+         false},
+        {{"401 rows", rows401, 402, 0, "", "more than 400 rows: the drill plays at most 400 items"},
+         true},
+        {{"one problem for a row, at the first", header + "\"a\"1,\"b\"2,x,d\n", 2, 1, "recording",
+          "text follows a closing double quote"},
+         false},
+        {{"one problem for a row's extra fields, at the first", header + "a.wav,1,x,d,e,f\n", 2, 5,
+          "", "this row has more fields than the first line names"},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.problem.name);
+        EXPECT_EQ(readWithOneProblem(c.problem).endedAtLimit, c.endedAtLimit);
+    }
+
+    // Up to the bounds all is read: 500 characters (kanji in UTF-16 too), 64 fields, 400 rows.
+    const std::string longest(LongestFieldCharacters, 'x');
+    const std::string longestKanji = repeated("漢", LongestFieldCharacters);
+    for (const std::string& bytes :
+         {header + "a.wav,1," + longest + "," + longestKanji + "\n",
+          testsupport::utf16WithByteOrderMark(header + "a.wav,1,x," + longestKanji + "\n"),
+          header + fields64, rows401.substr(0, rows401.size() - row.size())}) {
+        const MaterialSheet sheet = readMaterialSheet(bytes, 400);
+        EXPECT_TRUE(sheet.problems.empty()) << sheet.problems.front().reason;
+        EXPECT_FALSE(sheet.endedAtLimit);
+        ASSERT_FALSE(sheet.rows.empty());
+        EXPECT_TRUE(sheet.rows[0].readable(SheetColumn::Text));
+    }
+    const MaterialSheet whole =
+        readMaterialSheet(header + "a.wav,1," + longest + "," + longestKanji + "\n", 400);
+    EXPECT_EQ(whole.rows[0][SheetColumn::Text], longest);
+    EXPECT_EQ(whole.rows[0][SheetColumn::Description], longestKanji);
+
+    // A field past its bound is not read further, the rest of the row is.
+    const MaterialSheet cut =
+        readMaterialSheet(header + "a.wav,1," + std::string(100'000, 'x') + ",d\n", 400);
+    ASSERT_EQ(cut.rows.size(), 1u);
+    EXPECT_FALSE(cut.rows[0].readable(SheetColumn::Text));
+    EXPECT_TRUE(cut.rows[0].readable(SheetColumn::Description));
+    EXPECT_EQ(cut.rows[0][SheetColumn::Description], "d");
 }
 
 } // namespace

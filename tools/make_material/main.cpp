@@ -6,8 +6,10 @@
 #include "core/version.h"
 #include "tools/make_material/material_maker.h"
 #include "tools/make_material/material_report.h"
+#include "tools/make_material/sheet_limits.h"
 #include "tools/material/command_line.h"
 #include "tools/material/progress_line.h"
+#include "tools/material/shown_text.h"
 
 #include <csignal>
 #include <cstdio>
@@ -37,10 +39,12 @@ the cells) whose first line names its columns:
   reading      the same in kana, when the text's reading is wrong
   description  shown in the drill's table
   level        1-5, instead of the level from the speech rate
-One row per item, at most 400. Each recording's speech rate is its morae divided by the
-length of its speech, told from the recording's own background; speech less than 10 dB
-louder than that background is a problem.
-FOLDER gets )" +
+One row per item, at most 400; the sheet at most )" +
+           std::string(hayakuchi::LargestSheetName) + ", a field at most " +
+           std::to_string(hayakuchi::LongestFieldCharacters) + R"( characters.
+Each recording's speech rate is its morae divided by the length of its speech, told from
+the recording's own background; speech less than 10 dB louder than that background is a
+problem. FOLDER gets )" +
            std::string(ItemListFileName) + " and\n" + std::string(SoundFolderName) +
            R"(/t0001.wav, t0002.wav, ... in the sheet's order, and is checked as
 hayakuchi-check would. With any problem nothing is written.
@@ -107,14 +111,15 @@ int main(int argc, char** argv) {
         const hayakuchi::MaterialOutcome outcome = hayakuchi::makeMaterial(
             request, [&progress](int done, int total) { progress.show(done, total); });
         progress.end();
-        const std::string sheetName = request.sheet.filename().string();
+        // Names typed on the command line may still hold what a terminal would act on.
+        const std::string sheetName = hayakuchi::shownText(request.sheet.filename().string());
+        const std::string sheetPath = hayakuchi::shownText(request.sheet.string());
         for (const hayakuchi::SheetProblem& problem : outcome.problems)
             std::cerr << hayakuchi::problemLine(sheetName, problem) << "\n";
         if (!outcome.problems.empty()) {
             std::cerr << outcome.problems.size()
                       << (outcome.problems.size() == 1 ? " problem" : " problems") << " in "
-                      << request.sheet.string() << " (" << outcome.sheetReadAs
-                      << "); nothing was written.\n";
+                      << sheetPath << " (" << outcome.sheetReadAs << "); nothing was written.\n";
             return ExitProblems;
         }
         for (const std::string& line : hayakuchi::itemTableLines(outcome.items))
@@ -124,8 +129,8 @@ int main(int argc, char** argv) {
             std::cout << line << "\n";
         std::cout << "\n";
         std::cout << "Read " << outcome.items.size()
-                  << (outcome.items.size() == 1 ? " row" : " rows") << " of "
-                  << request.sheet.string() << " (" << outcome.sheetReadAs << ").\n";
+                  << (outcome.items.size() == 1 ? " row" : " rows") << " of " << sheetPath << " ("
+                  << outcome.sheetReadAs << ").\n";
         for (const std::string& line : outcome.checkLines)
             std::cout << line << "\n";
         std::cout << outcome.checkSummary << "\n";
@@ -136,7 +141,7 @@ int main(int argc, char** argv) {
         }
         std::cout << "Made " << outcome.items.size()
                   << (outcome.items.size() == 1 ? " item" : " items") << " in "
-                  << request.folder.string() << "\n";
+                  << hayakuchi::shownText(request.folder.string()) << "\n";
         if (static_cast<int>(outcome.items.size()) < hayakuchi::ItemCount)
             std::cout << "The drill plays positions 1-" << outcome.items.size()
                       << "; after the last it shows an error until the slider is moved back.\n";
@@ -147,7 +152,7 @@ int main(int argc, char** argv) {
         return ExitStopped;
     } catch (const std::exception& failure) {
         progress.end();
-        std::cerr << "hayakuchi-make-material: " << failure.what() << "\n";
+        std::cerr << "hayakuchi-make-material: " << hayakuchi::shownText(failure.what()) << "\n";
         return ExitProblems;
     }
 }

@@ -1,6 +1,7 @@
 #include "tools/make_material/material_report.h"
 
 #include "core/drill_steps.h"
+#include "tools/material/shown_text.h"
 #include "tools/material/speech_level.h"
 #include "tools/material/spoken_length.h"
 #include "tools/material/utf8_text.h"
@@ -52,7 +53,8 @@ std::string problemLine(const std::string& sheetName, const SheetProblem& proble
         if (!problem.columnName.empty())
             line += " (" + problem.columnName + ")";
     }
-    return line + ": " + problem.reason;
+    // The reasons quote the sheet in escaped excerpts already; this holds for any that does not.
+    return shownText(line + ": " + problem.reason);
 }
 
 std::vector<std::string> itemTableLines(std::span<const MadeItem> items) {
@@ -63,7 +65,7 @@ std::vector<std::string> itemTableLines(std::span<const MadeItem> items) {
                                                         true, true,  true,  true};
     std::vector<std::array<std::string, columnCount>> rows = {heading};
     for (const MadeItem& item : items)
-        rows.push_back({std::to_string(item.line), item.answer, item.reading,
+        rows.push_back({std::to_string(item.line), item.answer, shownText(item.reading),
                         std::to_string(item.morae), fixed(item.spokenSeconds, 2),
                         dbfsText(item.backgroundDbfs), item.rate, std::to_string(item.level)});
     std::array<std::size_t, columnCount> widths{};

@@ -1,11 +1,12 @@
 #include "tools/make_material/material_sheet.h"
 
+#include "tools/make_material/sheet_limits.h"
 #include "tools/make_material/sheet_records.h"
+#include "tools/material/shown_text.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <optional>
-#include <set>
 #include <utility>
 
 namespace hayakuchi {
@@ -30,27 +31,27 @@ bool isEmptyRecord(const SheetRecord& record) {
                        [](const SheetCell& cell) { return trimmed(cell.text).empty(); });
 }
 
-// Where a cell stands: its line and column. In this order cells stand as in the text.
-using CellPlace = std::pair<int, int>;
+// Which cells hold an undecodable byte, found by where the bytes' U+FFFD stand in the text
+// (every U+FFFD is inside a cell: separators and line ends are ASCII). Rows are shown in the
+// order of the text.
+class UndecodableCells {
+public:
+    explicit UndecodableCells(const std::vector<UndecodableByte>& undecodable)
+        : next_(undecodable.begin()), end_(undecodable.end()) {}
 
-// The cells that hold an undecodable byte, found by where the bytes' U+FFFD stand in the text
-// (every U+FFFD is inside a cell: separators and line ends are ASCII).
-std::set<CellPlace> undecodableCells(const std::vector<SheetRecord>& records,
-                                     const std::vector<UndecodableByte>& undecodable) {
-    std::set<CellPlace> cells;
-    auto next = undecodable.begin();
-    for (const SheetRecord& record : records)
-        for (const SheetCell& cell : record.cells) {
-            bool holds = false;
-            while (next != undecodable.end() && next->textOffset < cell.end) {
-                holds = true;
-                ++next;
-            }
-            if (holds)
-                cells.insert({record.line, cell.column});
-        }
-    return cells;
-}
+    // For each of the row's cells, whether it holds one.
+    std::vector<bool> of(const SheetRecord& record) {
+        std::vector<bool> holds(record.cells.size());
+        for (std::size_t k = 0; k < record.cells.size(); ++k)
+            for (; next_ != end_ && next_->textOffset < record.cells[k].end; ++next_)
+                holds[k] = true;
+        return holds;
+    }
+
+private:
+    std::vector<UndecodableByte>::const_iterator next_;
+    std::vector<UndecodableByte>::const_iterator end_;
+};
 
 std::string hexBytes(std::string_view bytes) {
     std::string text;
@@ -76,6 +77,26 @@ std::string undecodableReason(const SheetText& text) {
     return reason + "; save the sheet again from the spreadsheet as CSV or as Unicode text";
 }
 
+// The one problem of a sheet larger than LargestSheetBytes: the field that holds the first
+// byte past the limit, found in the part up to it, which is all that is read.
+SheetProblem tooLargeProblem(std::string_view start, MaterialSheet& sheet) {
+    const SheetText text = decodeSheet(start);
+    sheet.encoding = text.encoding;
+    sheet.separator = sheetSeparator(text.utf8);
+    SheetProblem problem{1, 1, "",
+                         "the sheet is larger than " + std::string(LargestSheetName) +
+                             " and is not read past this field; a sheet of recordings and what "
+                             "they say is far smaller: is it the right file?"};
+    SheetRecordReader reader(text.utf8, sheet.separator);
+    std::vector<SheetProblem> ignored;
+    while (std::optional<SheetRecord> record = reader.next(ignored)) {
+        problem.line = record->line;
+        problem.column = record->cells.back().column;
+        ignored.clear();
+    }
+    return problem;
+}
+
 } // namespace
 
 SheetProblem MaterialSheet::problemAt(const SheetRow& row, SheetColumn column,
@@ -91,50 +112,72 @@ std::string sheetReadAs(const MaterialSheet& sheet) {
 
 MaterialSheet readMaterialSheet(std::string_view bytes, int maxRows) {
     MaterialSheet sheet;
+    if (bytes.size() > LargestSheetBytes) {
+        sheet.problems.push_back(tooLargeProblem(bytes.substr(0, LargestSheetBytes + 1), sheet));
+        sheet.endedAtLimit = true;
+        return sheet;
+    }
     const SheetText text = decodeSheet(bytes);
     sheet.encoding = text.encoding;
     sheet.separator = sheetSeparator(text.utf8);
-    const std::vector<SheetRecord> records =
-        sheetRecords(text.utf8, sheet.separator, sheet.problems);
+    SheetRecordReader reader(text.utf8, sheet.separator);
+    UndecodableCells undecodableCells(text.undecodable);
 
-    // One problem for the whole file, where it first cannot be decoded.
-    const std::set<CellPlace> undecodable = undecodableCells(records, text.undecodable);
+    // One problem for the whole file, where it first cannot be decoded: noted as the rows are
+    // read, and looked for in the rest of the sheet when the reading ends before it.
     std::optional<SheetProblem> decoding;
-    if (!undecodable.empty()) {
-        const CellPlace first = *undecodable.begin();
-        decoding = SheetProblem{first.first, first.second, "", undecodableReason(text)};
-    }
-    // A first line that cannot be read names no columns to go by.
-    if (decoding && decoding->line == 1) {
+    const auto noteUndecodable = [&](const SheetRecord& record, const std::vector<bool>& holds) {
+        const auto first = std::find(holds.begin(), holds.end(), true);
+        if (decoding || first == holds.end())
+            return false;
+        const int column = record.cells[static_cast<std::size_t>(first - holds.begin())].column;
+        decoding = SheetProblem{record.line, column, "", undecodableReason(text)};
+        const auto known =
+            std::find(sheet.columnNumbers.begin(), sheet.columnNumbers.end(), column);
+        if (known != sheet.columnNumbers.end())
+            decoding->columnName = SheetColumnNames[known - sheet.columnNumbers.begin()];
         sheet.problems.push_back(*decoding);
-        return sheet;
-    }
+        return true;
+    };
+    const auto findUndecodable = [&] {
+        std::vector<SheetProblem> ignored;
+        while (!decoding && !text.undecodable.empty())
+            if (std::optional<SheetRecord> record = reader.next(ignored))
+                noteUndecodable(*record, undecodableCells.of(*record));
+            else
+                break;
+    };
 
-    if (records.empty() || isEmptyRecord(records.front())) {
+    std::optional<SheetRecord> header = reader.next(sheet.problems);
+    // A first line that cannot be read names no columns to go by.
+    if (header && noteUndecodable(*header, undecodableCells.of(*header)))
+        return sheet;
+    if (!header || isEmptyRecord(*header)) {
         sheet.problems.push_back(
             {1, 0, "", "the first line must name the columns (" + knownColumnList() + ")"});
-        if (decoding)
-            sheet.problems.push_back(*decoding);
+        findUndecodable();
         return sheet;
     }
+    // Nor does a first line of more fields than a line may hold, told as the line's problem.
+    if (header->cells.size() > static_cast<std::size_t>(MostFieldsInALine))
+        return sheet;
 
-    const SheetRecord& header = records.front();
-    for (const SheetCell& cell : header.cells) {
+    for (const SheetCell& cell : header->cells) {
         std::string name = trimmed(cell.text);
         std::transform(name.begin(), name.end(), name.begin(),
                        [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
         const auto known = std::find(SheetColumnNames.begin(), SheetColumnNames.end(), name);
         if (known == SheetColumnNames.end()) {
             sheet.problems.push_back(
-                {header.line, cell.column, "",
-                 name.empty()
-                     ? "a column has no name; the known ones are " + knownColumnList()
-                     : "unknown column “" + name + "”; the known ones are " + knownColumnList()});
+                {header->line, cell.column, "",
+                 name.empty() ? "a column has no name; the known ones are " + knownColumnList()
+                              : "unknown column " + quotedExcerpt(name) + "; the known ones are " +
+                                    knownColumnList()});
             continue;
         }
         int& number = sheet.columnNumbers[known - SheetColumnNames.begin()];
         if (number != 0)
-            sheet.problems.push_back({header.line, cell.column, name,
+            sheet.problems.push_back({header->line, cell.column, name,
                                       "the column " + name + " is named twice (also column " +
                                           std::to_string(number) + ")"});
         else
@@ -143,7 +186,7 @@ MaterialSheet readMaterialSheet(std::string_view bytes, int maxRows) {
     const auto requireColumn = [&](SheetColumn column, std::string_view why) {
         if (!sheet.has(column))
             sheet.problems.push_back(
-                {header.line, 0, "",
+                {header->line, 0, "",
                  "the required column " +
                      std::string(SheetColumnNames[static_cast<std::size_t>(column)]) +
                      " is missing" + std::string(why)});
@@ -153,42 +196,50 @@ MaterialSheet readMaterialSheet(std::string_view bytes, int maxRows) {
     if (!sheet.has(SheetColumn::Reading))
         requireColumn(SheetColumn::Text,
                       " (it may be left out only when there is a reading column)");
-    if (decoding) {
-        const auto known =
-            std::find(sheet.columnNumbers.begin(), sheet.columnNumbers.end(), decoding->column);
-        if (known != sheet.columnNumbers.end())
-            decoding->columnName = SheetColumnNames[known - sheet.columnNumbers.begin()];
-        sheet.problems.push_back(*decoding);
-    }
 
-    for (std::size_t r = 1; r < records.size(); ++r) {
-        const SheetRecord& record = records[r];
-        if (isEmptyRecord(record))
+    std::vector<SheetProblem> recordProblems;
+    while (std::optional<SheetRecord> record = reader.next(recordProblems)) {
+        for (SheetProblem& problem : recordProblems) {
+            const auto known =
+                std::find(sheet.columnNumbers.begin(), sheet.columnNumbers.end(), problem.column);
+            if (problem.column > 0 && known != sheet.columnNumbers.end())
+                problem.columnName = SheetColumnNames[known - sheet.columnNumbers.begin()];
+            sheet.problems.push_back(std::move(problem));
+        }
+        recordProblems.clear();
+        const std::vector<bool> undecodable = undecodableCells.of(*record);
+        noteUndecodable(*record, undecodable);
+        if (isEmptyRecord(*record))
             continue;
         if (static_cast<int>(sheet.rows.size()) == maxRows) {
-            sheet.problems.push_back({record.line, 0, "",
+            sheet.problems.push_back({record->line, 0, "",
                                       "more than " + std::to_string(maxRows) +
                                           " rows: the drill plays at most " +
                                           std::to_string(maxRows) + " items"});
+            sheet.endedAtLimit = true;
             break;
         }
         SheetRow row;
-        row.line = record.line;
-        for (const SheetCell& cell : record.cells) {
+        row.line = record->line;
+        bool extraNoted = false; // one problem for a row's extra fields, at the first
+        for (std::size_t k = 0; k < record->cells.size(); ++k) {
+            const SheetCell& cell = record->cells[k];
             const auto known =
                 std::find(sheet.columnNumbers.begin(), sheet.columnNumbers.end(), cell.column);
             if (known != sheet.columnNumbers.end()) {
                 const auto index = static_cast<std::size_t>(known - sheet.columnNumbers.begin());
                 row.fields[index] = trimmed(cell.text);
-                row.undecodable[index] = undecodable.contains({record.line, cell.column});
-            } else if (static_cast<std::size_t>(cell.column) > header.cells.size() &&
-                       !trimmed(cell.text).empty()) {
-                sheet.problems.push_back({record.line, cell.column, "",
+                row.unreadable[index] = undecodable[k] || cell.tooLong;
+            } else if (static_cast<std::size_t>(cell.column) > header->cells.size() &&
+                       !trimmed(cell.text).empty() && !extraNoted) {
+                sheet.problems.push_back({record->line, cell.column, "",
                                           "this row has more fields than the first line names"});
+                extraNoted = true;
             }
         }
         sheet.rows.push_back(std::move(row));
     }
+    findUndecodable();
     return sheet;
 }
 

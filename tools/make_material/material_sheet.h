@@ -29,15 +29,16 @@ inline constexpr std::array<std::string_view, 6> SheetColumnNames = {
 struct SheetRow {
     int line = 0; // the row's line in the sheet
     std::array<std::string, SheetColumnNames.size()> fields;
-    // Fields holding a byte the sheet's encoding has no character for; what would follow from
-    // their text is not reported, as the sheet's one decoding problem already names it.
-    std::array<bool, SheetColumnNames.size()> undecodable{};
+    // Fields not read whole: holding a byte the sheet's encoding has no character for, or more
+    // than LongestFieldCharacters characters. What would follow from their text is not
+    // reported, as the sheet's problem already names them.
+    std::array<bool, SheetColumnNames.size()> unreadable{};
 
     const std::string& operator[](SheetColumn column) const {
         return fields[static_cast<std::size_t>(column)];
     }
-    bool decoded(SheetColumn column) const {
-        return !undecodable[static_cast<std::size_t>(column)];
+    bool readable(SheetColumn column) const {
+        return !unreadable[static_cast<std::size_t>(column)];
     }
 };
 
@@ -49,6 +50,9 @@ struct MaterialSheet {
     std::vector<SheetRow> rows;
     std::array<int, SheetColumnNames.size()> columnNumbers{}; // 1-based; 0 when absent
     std::vector<SheetProblem> problems;
+    // The reading ended at a bound (the sheet's size, its number of rows): the sheet is not one
+    // to make material from, and its rows are not worked on.
+    bool endedAtLimit = false;
 
     bool has(SheetColumn column) const { return columnNumber(column) != 0; }
     int columnNumber(SheetColumn column) const {
@@ -62,8 +66,12 @@ struct MaterialSheet {
 // mark), UTF-16 with a byte-order mark or code page 932, decided once for the whole file
 // (decodeSheet); cells separated by commas or tabs, told from the first line; RFC 4180 quoting;
 // LF, CR LF or CR line ends. The first line names the columns; rows that are wholly empty are
-// skipped; at most maxRows rows are taken, more are a problem. A file that is none of the
-// encodings gives one problem, at its first undecodable byte; its undecodable fields are marked.
+// skipped; at most maxRows rows are taken, and the row after them is a problem that ends the
+// reading. A file that is none of the encodings gives one problem, at its first undecodable
+// byte; its undecodable fields are marked. Bounded (sheet_limits.h): more than
+// LargestSheetBytes bytes are one problem, where the limit falls, and nothing else is read; a
+// field too long is a problem and marked; a line of too many fields is a problem. Every text
+// of the sheet quoted in a problem is an excerpt with its control characters escaped.
 MaterialSheet readMaterialSheet(std::string_view bytes, int maxRows);
 
 // How the sheet was read, for the summary: "sheet read as code page 932, separated by tabs".

@@ -2,6 +2,7 @@
 
 #include "tools/make_material/material_sheet.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,12 +15,15 @@ struct SheetCell {
     int column = 0;        // from 1
     std::size_t begin = 0; // where the cell stands in the decoded text: [begin, end)
     std::size_t end = 0;
+    bool tooLong = false; // more than LongestFieldCharacters characters; text holds the first ones
 };
 
 // One row of a sheet, as a spreadsheet numbers it: a quoted cell holding a line break does
 // not start a new row.
 struct SheetRecord {
     int line = 0; // from 1; the first line names the columns
+    // At most MostFieldsInALine cells, and then one more, empty, that stands for the rest of
+    // the line.
     std::vector<SheetCell> cells;
 };
 
@@ -27,10 +31,23 @@ struct SheetRecord {
 // quotes (Unicode text), otherwise a comma (CSV).
 char sheetSeparator(std::string_view text);
 
-// Splits decoded sheet text into rows and cells by RFC 4180, with the given separator; LF,
-// CR LF and CR end a row. A quote inside an unquoted cell, or text after a closing quote, is
-// taken as it stands and reported; a quoted cell left open at the end is reported.
-std::vector<SheetRecord> sheetRecords(std::string_view text, char separator,
-                                      std::vector<SheetProblem>& problems);
+// Splits decoded sheet text into rows and cells by RFC 4180, with the given separator, one row
+// at a time; LF, CR LF and CR end a row. A row's first problem is told, one at most, so that a
+// hostile line cannot fill a screen: text after a closing quote (taken as it stands), a quoted
+// cell left open at the end of the sheet, a field of more than LongestFieldCharacters
+// characters, more than MostFieldsInALine fields.
+class SheetRecordReader {
+public:
+    SheetRecordReader(std::string_view text, char separator) : text_(text), separator_(separator) {}
+
+    // The next row, or nothing at the end of the text; its problem, if any, goes to `problems`.
+    std::optional<SheetRecord> next(std::vector<SheetProblem>& problems);
+
+private:
+    std::string_view text_;
+    char separator_;
+    std::size_t at_ = 0;
+    int line_ = 0;
+};
 
 } // namespace hayakuchi

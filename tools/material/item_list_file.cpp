@@ -2,6 +2,7 @@
 
 #include "core/cp932.h"
 #include "core/item_table.h"
+#include "tools/material/shown_text.h"
 #include "tools/material/utf8_text.h"
 
 #include <array>
@@ -52,7 +53,7 @@ std::optional<std::string> characterWithoutCp932(std::string_view utf8) {
         } catch (const std::invalid_argument&) {
             char name[16];
             std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(*code));
-            return "“" + std::string(character) + "” (" + name + ")";
+            return quotedExcerpt(character) + " (" + name + ")";
         }
     }
     return std::nullopt;
