@@ -2,7 +2,7 @@
 
 #include "core/conversions.h"
 #include "core/error_box_text.h"
-#include "ui/utf8_text.h"
+#include "ui/utf8_qstring.h"
 
 #include <QFileInfo>
 #include <QMessageBox>

@@ -10,6 +10,8 @@ DrillProgram::DrillProgram(DrillApplication& application)
           .decimalSeparator = [&application] { return application.decimalSeparator(); },
           .reportFailure =
               [&application](std::string_view message) { application.reportFailure(message); },
+          .playSoundSlowed = [this](std::string_view path,
+                                    double speed) { sound().play(path, speed); },
       }) {}
 
 void DrillProgram::show() {

@@ -18,6 +18,7 @@ namespace {
 struct EntryPoints {
     decltype(&hayakuchi_sound_output_create) create = nullptr;
     decltype(&hayakuchi_sound_output_play) play = nullptr;
+    decltype(&hayakuchi_sound_output_play_slowed) playSlowed = nullptr;
     decltype(&hayakuchi_sound_output_destroy) destroy = nullptr;
 };
 
@@ -33,6 +34,7 @@ std::optional<EntryPoints> load(const std::filesystem::path& path, std::string& 
     EntryPoints entry;
     if (module && lookUp(module, "hayakuchi_sound_output_create", entry.create) &&
         lookUp(module, "hayakuchi_sound_output_play", entry.play) &&
+        lookUp(module, "hayakuchi_sound_output_play_slowed", entry.playSlowed) &&
         lookUp(module, "hayakuchi_sound_output_destroy", entry.destroy))
         return entry;
     const char* error = dlerror();
@@ -44,6 +46,12 @@ std::optional<EntryPoints> load(const std::filesystem::path& path, std::string& 
     return std::nullopt;
 }
 
+// A request kept until the sound output is there.
+struct Request {
+    std::string path;
+    double speed;
+};
+
 } // namespace
 
 struct LoadedSoundOutput::Impl {
@@ -52,7 +60,7 @@ struct LoadedSoundOutput::Impl {
     EntryPoints entry;
     void* output = nullptr;
     bool loading = true;
-    std::optional<std::string> pending;
+    std::optional<Request> pending;
     std::thread loader;
 
     explicit Impl(std::filesystem::path module)
@@ -82,17 +90,24 @@ struct LoadedSoundOutput::Impl {
         entry = *loaded;
         output = made;
         if (pending) {
-            entry.play(output, pending->data(), pending->size());
+            forward(pending->path, pending->speed);
             pending.reset();
         }
     }
 
-    void play(std::string_view path) {
+    void forward(std::string_view path, double speed) {
+        if (speed == 1.0)
+            entry.play(output, path.data(), path.size());
+        else
+            entry.playSlowed(output, path.data(), path.size(), speed);
+    }
+
+    void play(std::string_view path, double speed) {
         std::lock_guard lock(mutex);
         if (output)
-            entry.play(output, path.data(), path.size());
+            forward(path, speed);
         else if (loading)
-            pending.emplace(path);
+            pending.emplace(Request{std::string(path), speed});
     }
 };
 
@@ -108,8 +123,8 @@ LoadedSoundOutput::LoadedSoundOutput(std::filesystem::path module)
 
 LoadedSoundOutput::~LoadedSoundOutput() = default;
 
-void LoadedSoundOutput::play(std::string_view path) {
-    impl_->play(path);
+void LoadedSoundOutput::play(std::string_view path, double speed) {
+    impl_->play(path, speed);
 }
 
 } // namespace hayakuchi

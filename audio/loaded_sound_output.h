@@ -28,7 +28,7 @@ public:
     LoadedSoundOutput& operator=(const LoadedSoundOutput&) = delete;
 
     // As SoundOutput::play.
-    void play(std::string_view path);
+    void play(std::string_view path, double speed = 1.0);
 
 private:
     struct Impl;

@@ -24,6 +24,15 @@ extern "C" void hayakuchi_sound_output_play(void* output, const char* path, std:
     }
 }
 
+extern "C" void hayakuchi_sound_output_play_slowed(void* output, const char* path,
+                                                   std::size_t length, double speed) {
+    try {
+        static_cast<hayakuchi::SoundOutput*>(output)->play(std::string_view(path, length), speed);
+    } catch (...) {
+        // As for hayakuchi_sound_output_play.
+    }
+}
+
 extern "C" void hayakuchi_sound_output_destroy(void* output) {
     std::unique_ptr<hayakuchi::SoundOutput>(static_cast<hayakuchi::SoundOutput*>(output));
 }

@@ -13,5 +13,9 @@ void* hayakuchi_sound_output_create();
 // SoundOutput::play; path is UTF-8, length bytes, not terminated.
 void hayakuchi_sound_output_play(void* output, const char* path, std::size_t length);
 
+// SoundOutput::play at a speed below 1 (slower, pitch kept), as the practice keys ask.
+void hayakuchi_sound_output_play_slowed(void* output, const char* path, std::size_t length,
+                                        double speed);
+
 void hayakuchi_sound_output_destroy(void* output);
 }

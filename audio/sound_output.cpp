@@ -1,7 +1,7 @@
 #include "audio/sound_output.h"
 
-#include "audio/device_format_conversion.h"
 #include "audio/playback_device.h"
+#include "audio/slowed_conversion.h"
 #include "audio/wave_recording.h"
 
 #include <SDL_thread.h>
@@ -34,6 +34,12 @@ constexpr auto HealthCheck = std::chrono::milliseconds(500);
 constexpr std::chrono::milliseconds FirstRetry(500);
 constexpr std::chrono::milliseconds LongestRetry(16000);
 
+// One press: which recording, at which speed.
+struct Request {
+    std::string path;
+    double speed;
+};
+
 } // namespace
 
 // Everything SDL is done on one background thread: opening the device takes well over a second
@@ -42,7 +48,7 @@ struct SoundOutput::Impl {
     std::mutex mutex;
     std::condition_variable wake;
     bool stopping = false;
-    std::optional<std::string> request;
+    std::optional<Request> request;
     std::thread worker;
 
     Impl()
@@ -61,10 +67,10 @@ struct SoundOutput::Impl {
         worker.join();
     }
 
-    void post(std::string path) {
+    void post(Request wanted) {
         {
             std::lock_guard lock(mutex);
-            request = std::move(path);
+            request = std::move(wanted);
         }
         wake.notify_one();
     }
@@ -81,11 +87,11 @@ struct SoundOutput::Impl {
         auto nextAttempt = Clock::now();
         // The last request, and what the device had taken when it came: a device lost before it
         // took any of it (a server that went away unnoticed) never played it.
-        std::optional<std::string> last;
+        std::optional<Request> last;
         std::uint64_t pulledBeforeLast = 0;
         for (;;) {
             const bool running = device && device->running();
-            std::optional<std::string> path;
+            std::optional<Request> wanted;
             {
                 std::unique_lock lock(mutex);
                 wake.wait_until(lock, running ? Clock::now() + HealthCheck : nextAttempt,
@@ -93,17 +99,17 @@ struct SoundOutput::Impl {
                 if (stopping) {
                     return;
                 }
-                path.swap(request);
+                wanted.swap(request);
             }
             if (!device || !device->running()) {
                 // A request tries at once; otherwise wait out the growing delay.
-                if (!path && Clock::now() < nextAttempt) {
+                if (!wanted && Clock::now() < nextAttempt) {
                     continue;
                 }
                 // Played on the next device instead, if that one opens; never kept longer, so
                 // that a sound does not come back long after its press.
-                if (!path && device && last && device->pulledBytes() == pulledBeforeLast) {
-                    path = std::move(last);
+                if (!wanted && device && last && device->pulledBytes() == pulledBeforeLast) {
+                    wanted = std::move(last);
                 }
                 last.reset();
                 device.reset();
@@ -112,25 +118,25 @@ struct SoundOutput::Impl {
                     device->running() ? FirstRetry : std::min(2 * retryDelay, LongestRetry);
                 nextAttempt = Clock::now() + retryDelay;
             }
-            if (path && device->running()) {
+            if (wanted && device->running()) {
                 pulledBeforeLast = device->pulledBytes();
-                last = path;
-                play(*device, *path);
+                last = wanted;
+                play(*device, *wanted);
             } else if (device->running()) {
                 device->keepPulling();
             }
         }
     }
 
-    void play(PlaybackDevice& device, const std::string& path) {
+    void play(PlaybackDevice& device, const Request& wanted) {
         device.clear();
         // A newer request gives up a load still under way (a file of gigabytes takes seconds).
         const auto newerRequest = [this] { return waitForRequest(std::chrono::seconds(0)); };
-        const auto recording = WaveRecording::load(path, newerRequest);
+        const auto recording = WaveRecording::load(wanted.path, newerRequest);
         if (!recording || newerRequest()) {
             return;
         }
-        DeviceFormatConversion conversion(*recording, device.format());
+        SlowedConversion conversion(*recording, device.format(), wanted.speed);
         for (auto piece = conversion.next(FirstPieceSeconds); !piece.empty();
              piece = conversion.next(LaterPieceSeconds)) {
             device.queue(piece);
@@ -152,8 +158,8 @@ SoundOutput::SoundOutput() : impl_(std::make_unique<Impl>()) {}
 
 SoundOutput::~SoundOutput() = default;
 
-void SoundOutput::play(std::string_view path) {
-    impl_->post(std::string(path));
+void SoundOutput::play(std::string_view path, double speed) {
+    impl_->post({std::string(path), speed});
 }
 
 } // namespace hayakuchi

@@ -19,8 +19,9 @@ public:
     SoundOutput(const SoundOutput&) = delete;
     SoundOutput& operator=(const SoundOutput&) = delete;
 
-    // path: UTF-8, relative to the current directory (a recordingPath).
-    void play(std::string_view path);
+    // path: UTF-8, relative to the current directory (a recordingPath). speed: below 1 plays it
+    // slower with its pitch kept (0.75 lasts 1/0.75 as long); 0.25 to 4.
+    void play(std::string_view path, double speed = 1.0);
 
 private:
     struct Impl;

@@ -1,7 +1,8 @@
 // Sound output figures under each sound server arrangement side by side (PulseAudio; PipeWire
 // with its PulseAudio service; PipeWire alone): which SDL driver played, request → first audible
-// sample at the sound server for the 1st and the 10th request, against a device opened at the
-// request on an idle sink, and how long letting go of the output takes. Then the caller's cost of
+// sample at the sound server for the 1st and the 10th request, at full speed and slowed as the
+// practice keys ask, against a device opened at the request on an idle sink, and how long letting
+// go of the output takes. Then the caller's cost of
 // play(), and the decode of a 10 s 44.1 kHz stereo recording into the device format, against
 // reading its bytes.
 //
@@ -12,8 +13,8 @@
 #include "audio/sound_output.h"
 #include "audio/wave_recording.h"
 #include "tests/audio/monitor_capture.h"
-#include "tests/audio/scratch_files.h"
 #include "tests/audio/sound_server.h"
+#include "tests/audio/tone_files.h"
 
 #include <SDL_audio.h>
 #include <algorithm>
@@ -133,14 +134,39 @@ DecodeFigures decode(const std::string& path) {
     return {median(load), median(first), median(whole), median(read)};
 }
 
-// One arrangement's figures.
-struct ServerFigures {
-    std::string driver;
+// Ten requests to one SoundOutput, the first 3 s after its creation, as the window makes its first
+// request some time after start-up.
+struct RequestFigures {
     Latency first;
     Latency tenth;
     std::vector<double> allAtServer;
-    Latency baseline;
     std::vector<double> playCallUs;
+};
+
+RequestFigures keptRunning(MonitorCapture& capture, const std::string& tone, double speed) {
+    RequestFigures figures;
+    SoundOutput output;
+    std::this_thread::sleep_for(3s);
+    for (int i = 0; i < 10; ++i) {
+        const auto heard = latency(capture, [&] {
+            const auto start = Clock::now();
+            output.play(tone, speed);
+            figures.playCallUs.push_back(ms(Clock::now() - start) * 1000);
+        });
+        figures.allAtServer.push_back(heard.atServer);
+        (i == 0 ? figures.first : figures.tenth) = heard;
+        std::this_thread::sleep_for(std::chrono::milliseconds(150 + 40 * (i % 4)));
+    }
+    return figures;
+}
+
+// One arrangement's figures.
+struct ServerFigures {
+    std::string driver;
+    RequestFigures normal;
+    RequestFigures slowed75;
+    RequestFigures slowed60;
+    Latency baseline;
     double destroyedWhilePlayingMs = NAN;
     double destroyedOnIdleSinkMs = NAN;
 };
@@ -167,24 +193,13 @@ std::optional<ServerFigures> underServer(testsupport::SoundServerKind kind,
         return std::nullopt;
     }
     ServerFigures figures;
-    {
-        const auto settle = 3s;
-        SoundOutput output;
-        std::this_thread::sleep_for(settle);
-        for (int i = 0; i < 10; ++i) {
-            const auto heard = latency(capture, [&] {
-                const auto start = Clock::now();
-                output.play(tone);
-                figures.playCallUs.push_back(ms(Clock::now() - start) * 1000);
-            });
-            figures.allAtServer.push_back(heard.atServer);
-            (i == 0 ? figures.first : figures.tenth) = heard;
-            std::this_thread::sleep_for(std::chrono::milliseconds(150 + 40 * (i % 4)));
-        }
-        // Which driver SDL took, now that the output has been heard.
-        const char* driver = SDL_GetCurrentAudioDriver();
-        figures.driver = driver ? driver : "none";
-    }
+    figures.normal = keptRunning(capture, tone, 1.0);
+    // Which driver SDL took, now that an output has been heard.
+    const char* driver = SDL_GetCurrentAudioDriver();
+    figures.driver = driver ? driver : "none";
+    // The practice keys' slower plays, stretched as they stream.
+    figures.slowed75 = keptRunning(capture, tone, 0.75);
+    figures.slowed60 = keptRunning(capture, tone, 0.6);
     figures.baseline = openedAtRequestOnIdleServer(tone);
     figures.destroyedWhilePlayingMs = destructionMs(longRecording, 3s);
     figures.destroyedOnIdleSinkMs = destructionOnIdleSinkMs(longRecording);
@@ -236,24 +251,32 @@ int main() {
     std::printf("  %-44s %16s %16s %16s\n", "", "PulseAudio", "PipeWire+pulse", "PipeWire alone");
     row("SDL driver that played", [](const ServerFigures& f) { return f.driver; });
     row("1st request at the server",
-        [&](const ServerFigures& f) { return fixed(f.first.atServer); });
+        [&](const ServerFigures& f) { return fixed(f.normal.first.atServer); });
     row("1st request reached the recorder",
-        [&](const ServerFigures& f) { return fixed(f.first.reachedRecorder); });
+        [&](const ServerFigures& f) { return fixed(f.normal.first.reachedRecorder); });
     row("10th request at the server",
-        [&](const ServerFigures& f) { return fixed(f.tenth.atServer); });
+        [&](const ServerFigures& f) { return fixed(f.normal.tenth.atServer); });
     row("10th request reached the recorder",
-        [&](const ServerFigures& f) { return fixed(f.tenth.reachedRecorder); });
+        [&](const ServerFigures& f) { return fixed(f.normal.tenth.reachedRecorder); });
     row("all ten at the server: median",
-        [&](const ServerFigures& f) { return fixed(median(f.allAtServer)); });
+        [&](const ServerFigures& f) { return fixed(median(f.normal.allAtServer)); });
     row("all ten at the server: max", [&](const ServerFigures& f) {
-        return fixed(*std::max_element(f.allAtServer.begin(), f.allAtServer.end()));
+        return fixed(*std::max_element(f.normal.allAtServer.begin(), f.normal.allAtServer.end()));
     });
+    for (const auto& [name, slowed] :
+         {std::pair{"slowed to 0.75x", &ServerFigures::slowed75},
+          std::pair{"slowed to 0.6x", &ServerFigures::slowed60}}) {
+        row((std::string(name) + ": 1st at the server").c_str(),
+            [&](const ServerFigures& f) { return fixed((f.*slowed).first.atServer); });
+        row((std::string(name) + ": 10th at the server").c_str(),
+            [&](const ServerFigures& f) { return fixed((f.*slowed).tenth.atServer); });
+        row((std::string(name) + ": all ten, median").c_str(),
+            [&](const ServerFigures& f) { return fixed(median((f.*slowed).allAtServer)); });
+    }
     row("baseline: opened at the request, idle sink",
         [&](const ServerFigures& f) { return fixed(f.baseline.atServer); });
-    row("1st request / baseline (at the server)",
-        [&](const ServerFigures& f) { return fixed(f.first.atServer / f.baseline.atServer); });
     row("play() on the caller's thread, median us",
-        [&](const ServerFigures& f) { return fixed(median(f.playCallUs)); });
+        [&](const ServerFigures& f) { return fixed(median(f.normal.playCallUs)); });
     row("output let go while a recording plays, ms",
         [&](const ServerFigures& f) { return fixed(f.destroyedWhilePlayingMs); });
     row("let go 0.5 s after creation, idle sink, ms",

@@ -1,4 +1,4 @@
-// Prints how long loading the item file takes for a 400-line file and for a 1 GiB file whose
+// Prints how long loading the item-list file takes for a 400-line file and for a 1 GiB file whose
 // first 400 lines are the same items, and their ratio: the rest of a large file must cost
 // nothing, since only the first 400 lines are reachable.
 #include "core/item_table.h"
@@ -78,9 +78,9 @@ int main(int argc, char** argv) {
     const double bigTime = medianMicroseconds(big, runs);
     const long bigPeak = maxResidentKiB();
 
-    std::printf("item file of %zu bytes (400 lines): %.1f us (median of %d)\n", head.size(),
+    std::printf("item-list file of %zu bytes (400 lines): %.1f us (median of %d)\n", head.size(),
                 smallTime, runs);
-    std::printf("item file of %lld bytes (400 lines + filler): %.1f us (median of %d)\n",
+    std::printf("item-list file of %lld bytes (400 lines + filler): %.1f us (median of %d)\n",
                 static_cast<long long>(std::filesystem::file_size(big)), bigTime, runs);
     std::printf("ratio large/small: %.2f\n", bigTime / smallTime);
     std::printf("peak resident: %ld KiB after the small file, %ld KiB after the large one\n",

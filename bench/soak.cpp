@@ -19,7 +19,7 @@
 #include "core/cp932.h"
 #include "core/item_table.h"
 #include "core/material_layout.h"
-#include "ui/utf8_text.h"
+#include "ui/utf8_qstring.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -71,7 +71,7 @@ std::vector<SoakItem> makeItems() {
     return items;
 }
 
-void writeItemList(const std::vector<SoakItem>& items, char decimalSeparator) {
+void writeItemListFile(const std::vector<SoakItem>& items, char decimalSeparator) {
     std::ofstream file(std::string(ItemListFileName), std::ios::binary);
     for (std::size_t i = 0; i < items.size(); ++i) {
         const SoakItem& item = items[i];
@@ -421,7 +421,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     std::vector<SoakItem> items = makeItems();
-    writeItemList(items, application.decimalSeparator());
+    writeItemListFile(items, application.decimalSeparator());
     writeRecordings(items);
 
     // Failures are counted instead of waiting in a modal box.

@@ -22,8 +22,8 @@ IconvHandle openConverter(const char* to, const char* from) {
 
 constexpr std::string_view ReplacementCharacter = "\xEF\xBF\xBD";
 
-// Runs iconv over the whole input; on a byte it cannot convert, onInvalid decides what to do
-// (append a replacement and skip, or throw).
+// Runs iconv over the whole input; on a byte it cannot convert, onInvalid(output, offset of the
+// byte in the input) decides what to do (append a replacement and skip, or throw).
 template <typename OnInvalid>
 std::string convert(iconv_t cd, std::string_view input, std::size_t outputFactor,
                     OnInvalid onInvalid) {
@@ -45,7 +45,7 @@ std::string convert(iconv_t cd, std::string_view input, std::size_t outputFactor
         }
         // EILSEQ or EINVAL: an invalid or truncated character at *in.
         output.resize(used);
-        onInvalid(output);
+        onInvalid(output, static_cast<std::size_t>(in - input.data()));
         used = output.size();
         output.resize(used + inLeft * outputFactor + 8);
         ++in;
@@ -58,19 +58,23 @@ std::string convert(iconv_t cd, std::string_view input, std::size_t outputFactor
 
 } // namespace
 
-std::string decodeCp932(std::string_view bytes) {
+std::string decodeCp932(std::string_view bytes, std::vector<UndecodableByte>* undecodable) {
     bool ascii = true;
     for (unsigned char c : bytes)
         ascii = ascii && c < 0x80;
     if (ascii)
         return std::string(bytes);
     auto cd = openConverter("UTF-8", "CP932");
-    return convert(cd.get(), bytes, 3, [](std::string& out) { out.append(ReplacementCharacter); });
+    return convert(cd.get(), bytes, 3, [undecodable](std::string& out, std::size_t offset) {
+        if (undecodable)
+            undecodable->push_back({offset, out.size()});
+        out.append(ReplacementCharacter);
+    });
 }
 
 std::string encodeCp932(std::string_view utf8) {
     auto cd = openConverter("CP932", "UTF-8");
-    return convert(cd.get(), utf8, 2, [utf8](std::string&) {
+    return convert(cd.get(), utf8, 2, [utf8](std::string&, std::size_t) {
         throw std::invalid_argument("text has no code page 932 form: " + std::string(utf8));
     });
 }

@@ -21,14 +21,14 @@ std::string soundPath(std::string_view stem) {
 void playNext(const ItemTable& table, DrillState& state, DrillView& view, char decimalSeparator) {
     const int position = view.position();
     const int row = position - 1;
-    const int level = convertInteger(table.cell(4, row));
+    const int level = convertInteger(table.cell(ItemCell::Level, row));
     view.setAnswerLine(MaskedAnswerLine);
     view.setLevelLine(DifficultyStars(level));
-    view.setPathBox(soundPath(table.cell(1, row)));
+    view.setPathBox(soundPath(table.cell(ItemCell::Stem, row)));
     // The form's path box is what is played, so its text is read back, not the path just made.
     view.playSound(view.pathBox());
-    state.HeldAnswer = table.cell(3, row);
-    state.HeldRate = storeDouble(convertFloat(table.cell(5, row), decimalSeparator));
+    state.HeldAnswer = table.cell(ItemCell::Answer, row);
+    state.HeldRate = storeDouble(convertFloat(table.cell(ItemCell::Rate, row), decimalSeparator));
     view.setPosition(position < ItemCount ? position + 1 : 1);
 }
 

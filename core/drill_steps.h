@@ -9,8 +9,8 @@ namespace hayakuchi {
 
 // What play next leaves behind for see answer.
 struct DrillState {
-    std::string HeldAnswer; // cell 3 of the item last played, raw bytes
-    double HeldRate = 0.0;  // cell 5 of the item last played, morae per second
+    std::string HeldAnswer; // the answer cell of the item last played, raw bytes
+    double HeldRate = 0.0;  // the rate cell of the item last played, morae per second
 };
 
 // The parts of the window the drill steps read and write. Texts are UTF-8.

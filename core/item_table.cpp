@@ -160,7 +160,8 @@ std::string systemMessage(int error) {
 
 } // namespace
 
-ItemTable ItemTable::load(const std::filesystem::path& file) {
+ItemTable ItemTable::load(const std::filesystem::path& file,
+                          const std::function<void(std::string_view)>& seeBytes) {
     // The full name is for the message only; when the current directory has been removed there
     // is none, and the name as given is shown instead.
     std::error_code noCurrentDirectory;
@@ -188,7 +189,10 @@ ItemTable ItemTable::load(const std::filesystem::path& file) {
         }
         if (got == 0)
             break;
-        reader.feed(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
+        const std::string_view piece(buffer.data(), static_cast<std::size_t>(got));
+        if (seeBytes)
+            seeBytes(piece);
+        reader.feed(piece);
     }
     return reader.finish();
 }

@@ -1,9 +1,23 @@
 #include "ui/Unit1.h"
 
+#include "core/conversions.h"
 #include "ui/form_fonts.h"
-#include "ui/utf8_text.h"
+#include "ui/utf8_qstring.h"
 
 namespace hayakuchi {
+
+namespace {
+
+// A menu shows an action's first shortcut only; the practice items have two or one, all shown.
+void setShortcutsShown(QAction& action, const QList<QKeySequence>& keys) {
+    action.setShortcuts(keys);
+    QStringList names;
+    for (const QKeySequence& key : keys)
+        names << key.toString(QKeySequence::NativeText);
+    action.setText(action.text() + u'\t' + names.join(QStringLiteral(", ")));
+}
+
+} // namespace
 
 TForm1::TForm1(FormServices services, QWidget* parent)
     : QMainWindow(parent), services_(std::move(services)) {
@@ -19,6 +33,17 @@ TForm1::TForm1(FormServices services, QWidget* parent)
     connect(Button1, &QPushButton::clicked, this, [this] { run(&TForm1::Button1Click); });
     connect(Button2, &QPushButton::clicked, this, [this] { run(&TForm1::Button2Click); });
     connect(hideshow1, &QAction::triggered, this, [this] { run(&TForm1::hideshow1Click); });
+
+    // Letters act while the focus is not in a text field, which keeps every key it gets; F5
+    // acts everywhere. None is a key of the input method (Ctrl+Space, Shift+Space, 半角/全角).
+    setShortcutsShown(*replayAction, {Qt::Key_R, Qt::Key_F5});
+    setShortcutsShown(*slowAction, {Qt::Key_S, Qt::SHIFT | Qt::Key_F5});
+    setShortcutsShown(*slowerAction, {Qt::SHIFT | Qt::Key_S});
+    connect(replayAction, &QAction::triggered, this, [this] { run(&TForm1::replayActionClick); });
+    connect(slowAction, &QAction::triggered, this, [this] { run(&TForm1::slowActionClick); });
+    connect(slowerAction, &QAction::triggered, this, [this] { run(&TForm1::slowerActionClick); });
+    connect(dictationAction, &QAction::toggled, this,
+            [this] { run(&TForm1::dictationActionClick); });
     run(&TForm1::FormCreate);
 }
 
@@ -34,6 +59,7 @@ void TForm1::Button1Click() {
 
 void TForm1::Button2Click() {
     seeAnswer(state_, *this, services_.decimalSeparator());
+    dictation_.revealed();
 }
 
 void TForm1::hideshow1Click() {
@@ -46,6 +72,81 @@ void TForm1::hideshow1Click() {
         setFocus(Qt::OtherFocusReason);
     StringGrid1->setVisible(visible);
     Edit1->setVisible(visible);
+}
+
+void TForm1::replayActionClick() {
+    playLastAgain(1.0);
+}
+
+void TForm1::slowActionClick() {
+    playLastAgain(SlowSpeed);
+}
+
+void TForm1::slowerActionClick() {
+    playLastAgain(SlowerSpeed);
+}
+
+void TForm1::playLastAgain(double speed) {
+    // Before anything was played there is nothing to hear again, and nothing to say about it.
+    if (!lastPlayed_)
+        return;
+    if (speed == 1.0)
+        services_.playSound(*lastPlayed_);
+    else if (services_.playSoundSlowed)
+        services_.playSoundSlowed(*lastPlayed_, speed);
+}
+
+void TForm1::dictationActionClick() {
+    const bool on = dictationAction->isChecked();
+    if (on == (dictationPanel_ != nullptr))
+        return;
+    if (on) {
+        dictationPanel_ = std::make_unique<DictationPanel>(*this, *Button2);
+        connect(&dictationPanel_->answerEntry(), &QLineEdit::returnPressed, this,
+                [this] { run(&TForm1::answerEntryReturnPressed); });
+        dictationPanel_->showScore(dictation_.scoreParts());
+        dictationPanel_->answerEntry().setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // As when hiding the grid: the focus stays with the window, and Tab starts at Button1.
+    if (dictationPanel_->holds(focusWidget()))
+        setFocus(Qt::OtherFocusReason);
+    dictationPanel_.reset();
+}
+
+void TForm1::answerEntryReturnPressed() {
+    if (!dictationPanel_)
+        return;
+    QLineEdit& entry = dictationPanel_->answerEntry();
+    const std::string typed = entry.text().toStdString();
+    switch (dictation_.onEnter(typed)) {
+    case Dictation::EnterAction::Nothing:
+        return;
+    case Dictation::EnterAction::PlayNext:
+        Button1Click();
+        return;
+    case Dictation::EnterAction::Check:
+        break;
+    }
+    const bool right = dictation_.check(typed, state_.HeldAnswer);
+    dictationPanel_->showMark(right);
+    dictationPanel_->showScore(dictation_.scoreParts());
+    if (right)
+        Button2Click();
+    else
+        entry.selectAll();
+}
+
+QLineEdit* TForm1::answerEntry() const {
+    return dictationPanel_ ? &dictationPanel_->answerEntry() : nullptr;
+}
+
+QLabel* TForm1::markLabel() const {
+    return dictationPanel_ ? &dictationPanel_->markLabel() : nullptr;
+}
+
+QLabel* TForm1::scoreLine() const {
+    return dictationPanel_ ? &dictationPanel_->scoreLine() : nullptr;
 }
 
 void TForm1::run(void (TForm1::*handler)()) {
@@ -81,6 +182,11 @@ void TForm1::setPosition(int position) {
 }
 
 void TForm1::playSound(std::string_view path) {
+    // Play next is past its level conversion here, and the track bar still stands on the item.
+    lastPlayed_ = std::string(path);
+    dictation_.itemPlayed(convertInteger(items_.table().cell(ItemCell::Level, position() - 1)));
+    if (dictationPanel_)
+        dictationPanel_->startItem();
     services_.playSound(path);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/dictation.h"
 #include "core/drill_steps.h"
+#include "ui/dictation_panel.h"
 #include "ui/item_table_model.h"
 // The generated form class, not a forward declaration: the window is the form's class, whose
 // controls the form tests and the soak benchmark drive and read by their names.
@@ -8,6 +10,9 @@
 
 #include <QMainWindow>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace hayakuchi {
@@ -20,7 +25,15 @@ struct FormServices {
     std::function<char()> decimalSeparator;
     // The application's failure report; the message is UTF-8.
     std::function<void(std::string_view message)> reportFailure;
+    // Sound output slower than recorded, the pitch kept (speed 0.75 or 0.6); without it the
+    // practice keys for slower playing do nothing. Empty unless given, also where the services
+    // are listed without it.
+    std::function<void(std::string_view path, double speed)> playSoundSlowed = {};
 };
+
+// The speeds of 練習 → ゆっくり and もっとゆっくり.
+inline constexpr double SlowSpeed = 0.75;
+inline constexpr double SlowerSpeed = 0.6;
 
 // The drill's one window. Its controls come from the form (Unit1.ui); the handlers only run the
 // drill steps against the window's controls.
@@ -37,7 +50,22 @@ public:
     void Button2Click();
     void hideshow1Click();
 
+    // 練習: the item last played again, at full speed or slower; 書き取り on or off.
+    void replayActionClick();
+    void slowActionClick();
+    void slowerActionClick();
+    void dictationActionClick();
+    // Enter in the answer field: check, or go on to the next item.
+    void answerEntryReturnPressed();
+
+    // 書き取り's controls; null while it is off.
+    QLineEdit* answerEntry() const;
+    QLabel* markLabel() const;
+    QLabel* scoreLine() const;
+
 private:
+    void playLastAgain(double speed);
+
     // Qt lets no exception through its event loop: every handler is entered through here, and a
     // failure goes to the application's report, after which the window goes on.
     void run(void (TForm1::*handler)());
@@ -53,6 +81,10 @@ private:
     FormServices services_;
     ItemTableModel items_;
     DrillState state_;
+    // The path of the recording last played, as the drill requested it.
+    std::optional<std::string> lastPlayed_;
+    Dictation dictation_;
+    std::unique_ptr<DictationPanel> dictationPanel_;
 };
 
 } // namespace hayakuchi

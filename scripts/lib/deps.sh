@@ -5,7 +5,8 @@ hk_packages_build=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libsdl2-dev libasound2-dev
-    libmecab-dev
+    libsonic-dev libicu-dev
+    libmecab-dev libcli11-dev
     fonts-ipafont-gothic
     imagemagick
 )
@@ -28,6 +29,8 @@ hk_packages_demo=(sox espeak-ng pulseaudio-utils)
 # The material maker: sox and its formats read the teachers' recordings (FLAC, Ogg, MP3), and
 # MeCab's UniDic dictionary reads their texts.
 hk_packages_material=(sox libsox-fmt-all unidic-mecab)
+# The time-stretchers compared with Sonic, the one the drill uses (bench/stretchers.sh).
+hk_packages_stretchers=(libsoundtouch-dev librubberband-dev sox)
 # The private X and sound servers the benchmarks start (scripts/lib/services.sh).
 hk_packages_servers=(xvfb x11-utils pulseaudio pulseaudio-utils "${hk_packages_pipewire[@]}")
 

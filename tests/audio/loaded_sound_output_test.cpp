@@ -1,6 +1,6 @@
 #include "audio/loaded_sound_output.h"
 #include "tests/audio/recording_sound_module.h"
-#include "tests/audio/scratch_files.h"
+#include "tests/audio/tone_files.h"
 
 #include <algorithm>
 #include <chrono>
@@ -50,6 +50,29 @@ TEST(LoadedSoundOutputTest, PlaysTheLatestRequestMadeWhileLoadingThenForwardsAtO
         EXPECT_EQ(record.destroyed, 0);
     }
     EXPECT_EQ(record.destroyed, 1);
+}
+
+// A slowed request keeps its speed, whether it waited for the module or not.
+TEST(LoadedSoundOutputTest, ASlowedRequestKeepsItsSpeed) {
+    SoundModuleRecord& record = recordOf(HAYAKUCHI_RECORDING_SOUND_MODULE);
+    std::unique_lock lock(record.mutex);
+    record.creationAllowed = false;
+    record.played.clear();
+    record.slowed.clear();
+    lock.unlock();
+    LoadedSoundOutput output(HAYAKUCHI_RECORDING_SOUND_MODULE);
+    output.play("kopa0605/t0001.wav", 0.75);
+    lock.lock();
+    record.creationAllowed = true;
+    record.changed.notify_all();
+    ASSERT_TRUE(record.changed.wait_for(lock, 10s, [&] { return !record.played.empty(); }));
+    lock.unlock();
+    output.play("kopa0605/t0001.wav", 0.6);
+    output.play("kopa0605/t0001.wav");
+    lock.lock();
+    EXPECT_EQ(record.played, Played(3, "kopa0605/t0001.wav"));
+    EXPECT_EQ(record.slowed, (std::vector<std::pair<std::size_t, double>>{{0, 0.75}, {1, 0.6}}));
+    lock.unlock(); // letting go of the output destroys the module's, which takes the lock
 }
 
 // A broken installation: silence and one line naming the module, whatever goes wrong.

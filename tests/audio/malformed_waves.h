@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/audio/scratch_files.h"
+#include "tests/audio/tone_files.h"
 
 #include <cstdint>
 #include <optional>

@@ -26,6 +26,17 @@ extern "C" void hayakuchi_sound_output_play(void* output, const char* path, std:
     record.changed.notify_all();
 }
 
+extern "C" void hayakuchi_sound_output_play_slowed(void* output, const char* path,
+                                                   std::size_t length, double speed) {
+    auto& record = *static_cast<SoundModuleRecord*>(output);
+    {
+        std::lock_guard lock(record.mutex);
+        record.played.emplace_back(path, length);
+        record.slowed.emplace_back(record.played.size() - 1, speed);
+    }
+    record.changed.notify_all();
+}
+
 extern "C" void hayakuchi_sound_output_destroy(void* output) {
     auto& record = *static_cast<SoundModuleRecord*>(output);
     std::lock_guard lock(record.mutex);

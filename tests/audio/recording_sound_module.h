@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace hayakuchi::testsupport {
@@ -14,6 +15,8 @@ struct SoundModuleRecord {
     std::condition_variable changed;
     bool creationAllowed = false;
     std::vector<std::string> played;
+    // Which of the played requests were slowed (their index), and to what speed.
+    std::vector<std::pair<std::size_t, double>> slowed;
     int destroyed = 0;
 };
 

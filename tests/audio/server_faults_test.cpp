@@ -4,8 +4,8 @@
 
 #include "audio/sound_output.h"
 #include "tests/audio/monitor_capture.h"
-#include "tests/audio/scratch_files.h"
 #include "tests/audio/sound_server.h"
+#include "tests/audio/tone_files.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -48,6 +48,11 @@ TEST(SoundServerFaults, WithoutAnySoundServerEverythingIsAHarmlessNoOp) {
             EXPECT_LT(secondsSince(asked), 0.5) << "a request to play " << path;
             std::this_thread::sleep_for(150ms);
         }
+        // Slower, the same.
+        const auto asked = Clock::now();
+        output->play(tone, 0.6);
+        EXPECT_LT(secondsSince(asked), 0.5) << "a slowed request";
+        std::this_thread::sleep_for(150ms);
         const auto ending = Clock::now();
         output.reset();
         EXPECT_LT(secondsSince(ending), 2.0) << "letting go of the sound output";
@@ -87,10 +92,17 @@ protected:
         output_->play(tone_);
         // A device opened afresh on a null sink is first pulled about two seconds later.
         const bool heard = capture.waitHeard(from, 6s);
-        EXPECT_TRUE(heard) << "the first request after the return is lost";
-        if (heard) {
-            std::cout << "heard " << secondsSince(asked) << " s after the request\n";
-        }
+        ASSERT_TRUE(heard) << "the first request after the return is lost";
+        std::cout << "heard " << secondsSince(asked) << " s after the request\n";
+
+        // A slowed request after the return plays whole, 1/0.6 as long.
+        ASSERT_TRUE(capture.waitEnded(from, 200ms, 5s));
+        const auto slowedFrom = capture.sampleCount();
+        output_->play(tone_, 0.6);
+        const auto slowed = capture.waitEnded(slowedFrom, 200ms, 5s);
+        ASSERT_TRUE(slowed) << "a slowed request after the return is lost";
+        EXPECT_NEAR(MonitorCapture::seconds(slowed->length()), 0.5 / 0.6, 0.1);
+
         // Nothing waits for the server that went away when the output is let go.
         const auto ending = Clock::now();
         output_.reset();

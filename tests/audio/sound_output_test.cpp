@@ -1,11 +1,11 @@
 #include "audio/sound_output.h"
 #include "core/drill_steps.h"
-#include "tests/audio/address_sanitizer.h"
 #include "tests/audio/malformed_waves.h"
 #include "tests/audio/monitor_capture.h"
-#include "tests/audio/scratch_files.h"
 #include "tests/audio/sound_server.h"
 #include "tests/audio/tone_analysis.h"
+#include "tests/audio/tone_files.h"
+#include "tests/support/address_sanitizer.h"
 
 #include <SDL_audio.h>
 #include <filesystem>
@@ -22,6 +22,8 @@ using namespace std::chrono_literals;
 using testsupport::MonitorCapture;
 using testsupport::Tone;
 constexpr int Rate = MonitorCapture::Rate;
+// The practice keys' slowest speed.
+constexpr double SlowerSpeed = 0.6;
 
 // Plays to a sink of the test's own on the test sound server and records its monitor. Files are
 // made in a scratch folder that is the current directory, so every request uses a relative path
@@ -68,21 +70,23 @@ protected:
         double rest;  // seconds heard after it, from the other request
     };
 
-    // Cuts a 2 s tone of 440 Hz with the request `path` about 0.15 s into it.
-    std::optional<Cut> cutWith(const std::string& path) {
+    // Cuts a 2 s tone of 440 Hz with the request `path` about 0.15 s into it; each played at
+    // its speed.
+    std::optional<Cut> cutWith(const std::string& path, double speed = 1.0,
+                               double playingSpeed = 1.0) {
         const std::string playing = "playing.wav";
         if (!std::filesystem::exists(playing)) {
             tone(playing, {440, 2.0, 44100, 1, {}});
         }
         const auto from = capture_->sampleCount();
-        output_.play(playing);
+        output_.play(playing, playingSpeed);
         if (!waitHeard(from)) {
             ADD_FAILURE() << "the tone to cut is not heard";
             return std::nullopt;
         }
         std::this_thread::sleep_for(150ms);
         const auto asked = MonitorCapture::Clock::now();
-        output_.play(path);
+        output_.play(path, speed);
         // It only hands the request on: a call that waited for the file would take seconds.
         EXPECT_LT(std::chrono::duration<double>(MonitorCapture::Clock::now() - asked).count(), 0.5)
             << "the request returned late";
@@ -104,6 +108,9 @@ protected:
         return Cut{testsupport::audibleSeconds(sound.first(end), Rate),
                    testsupport::audibleSeconds(sound.subspan(end), Rate)};
     }
+
+    // Plays a 2 GiB file at hugeSpeed and, while it loads, a 0.5 s tone at nextSpeed.
+    void newerRequestGivesUpTheLoadOfAHugeFile(double hugeSpeed, double nextSpeed);
 
     // A tone not cut plays its 2 s; cut about 0.15 s in, it is heard well under a second.
     static constexpr double Uncut = 1.0;
@@ -205,7 +212,7 @@ TEST_F(SoundOutputTest, WhatCannotBeReadGivesSilenceCutsTheSoundAndPrintsNothing
         {"FIFO without a writer", "t0003.wav"},
         {"name holding a NUL (cut there, it names the tone playing)",
          std::string("playing.wav\0.x", 15)},
-        // Stems from the item file, made into a path the way a press does.
+        // Stems from the item-list file, made into a path the way a press does.
         {"stem holding a slash", soundPath("0001/x")},
         {"stem climbing out with ..", soundPath("/../t0001")},
         {"stem climbing out of the folder", soundPath("0001/../../playing")},
@@ -222,9 +229,7 @@ TEST_F(SoundOutputTest, WhatCannotBeReadGivesSilenceCutsTheSoundAndPrintsNothing
     }
 }
 
-// A recording of 2 GiB takes seconds to read: a newer request given while it loads is heard
-// straight after the sound the big one cut, not once the load is done.
-TEST_F(SoundOutputTest, ANewerRequestGivesUpTheLoadOfAHugeFile) {
+void SoundOutputTest::newerRequestGivesUpTheLoadOfAHugeFile(double hugeSpeed, double nextSpeed) {
     const std::string huge = "t0004.wav";
     testsupport::writeHugeWave(files_, huge);
     const auto next = tone("t0005.wav", {880, 0.5, 44100, 1, {}});
@@ -233,10 +238,10 @@ TEST_F(SoundOutputTest, ANewerRequestGivesUpTheLoadOfAHugeFile) {
     output_.play("playing.wav");
     ASSERT_TRUE(waitHeard(from));
     std::this_thread::sleep_for(150ms);
-    output_.play(huge);
+    output_.play(huge, hugeSpeed);
     std::this_thread::sleep_for(20ms);
     const auto asked = MonitorCapture::Clock::now();
-    output_.play(next);
+    output_.play(next, nextSpeed);
     // Waits for the newer tone itself, however late: reading the file whole took 3.6 s here
     // (19 s under AddressSanitizer).
     const auto nextSounds = [from](std::span<const std::int16_t> recorded) {
@@ -250,7 +255,8 @@ TEST_F(SoundOutputTest, ANewerRequestGivesUpTheLoadOfAHugeFile) {
     const auto sound = std::span(recorded).subspan(from + heard->begin, heard->length());
     const auto nextBegins = testsupport::firstStepAbove(sound, Rate, 660);
     ASSERT_TRUE(nextBegins) << "the newer request is not heard";
-    EXPECT_NEAR(testsupport::audibleSeconds(sound.subspan(*nextBegins), Rate), 0.5, 0.04);
+    EXPECT_NEAR(testsupport::audibleSeconds(sound.subspan(*nextBegins), Rate), 0.5 / nextSpeed,
+                0.04 / nextSpeed);
     EXPECT_NEAR(testsupport::toneFrequency(sound.last(Rate / 4), Rate), 880, 18);
     // Given up, the newer request is heard about as soon as any other: a few milliseconds, but
     // AddressSanitizer takes seconds to reserve and release the loader's 2 GiB.
@@ -260,6 +266,17 @@ TEST_F(SoundOutputTest, ANewerRequestGivesUpTheLoadOfAHugeFile) {
     EXPECT_LT(waited, testsupport::UnderAddressSanitizer ? 10.0 : 0.5)
         << "the newer request is heard late";
     std::cout << "the newer request was heard " << waited << " s after it was made\n";
+}
+
+// A recording of 2 GiB takes seconds to read: a newer request given while it loads is heard
+// straight after the sound the big one cut, not once the load is done.
+TEST_F(SoundOutputTest, ANewerRequestGivesUpTheLoadOfAHugeFile) {
+    newerRequestGivesUpTheLoadOfAHugeFile(1.0, 1.0);
+}
+
+// The same when both are slowed: the load is the same, the stretcher only follows it.
+TEST_F(SoundOutputTest, ANewerSlowedRequestGivesUpTheLoadOfAHugeFileAskedSlowed) {
+    newerRequestGivesUpTheLoadOfAHugeFile(0.75, 0.6);
 }
 
 // Each damaged file cuts the sound playing and is heard for as long as the sound it holds intact
@@ -272,6 +289,73 @@ TEST_F(SoundOutputTest, MalformedWavesPlayWhatTheyHoldAndNoMore) {
         EXPECT_LT(cut->first, Uncut);
         // What a damaged file still holds intact is heard, and nothing more.
         EXPECT_NEAR(cut->rest, wave.audibleSeconds, 0.04);
+    }
+}
+
+// Slower, the pitch kept: a 1 s tone lasts 1/speed as long at the same frequency.
+TEST_F(SoundOutputTest, SlowedTonesKeepTheirPitchAndLastOneOverTheSpeed) {
+    const struct {
+        const char* name;
+        Tone tone;
+        double speed;
+    } cases[] = {
+        {"kopa0605/t0001.wav", {440, 1.0, 44100, 1, {}}, 0.75},
+        {"kopa0605/t0001.wav", {440, 1.0, 44100, 1, {}}, 0.6},
+        {"stereo 48 kHz.wav", {440, 1.0, 48000, 2, {"-b", "24"}}, 0.6},
+        {"ima 16 kHz.wav", {440, 1.0, 16000, 1, {"-e", "ima-adpcm"}}, 0.75},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.speed));
+        const auto path = tone(c.name, c.tone);
+        const auto from = capture_->sampleCount();
+        output_.play(path, c.speed);
+        ASSERT_TRUE(waitHeard(from));
+        const auto heard = waitEnded(from);
+        ASSERT_TRUE(heard);
+        const auto recorded = capture_->samples();
+        const auto sound = std::span(recorded).subspan(from + heard->begin, heard->length());
+        const double wanted = c.tone.seconds / c.speed;
+        EXPECT_NEAR(testsupport::audibleSeconds(sound, Rate), wanted, wanted * 0.03);
+        EXPECT_NEAR(testsupport::toneFrequency(sound, Rate), 440, 440 * 0.02);
+        // No step of it drifts off the pitch, as a stretcher that resampled would.
+        for (const auto& step : testsupport::toneSteps(sound, Rate)) {
+            EXPECT_NEAR(step.frequency, 440, 440 * 0.05)
+                << "at " << MonitorCapture::seconds(step.begin) << " s";
+        }
+    }
+}
+
+// A press cuts a slowed sound as any other, and a slowed request cuts the sound playing.
+TEST_F(SoundOutputTest, SlowedSoundsCutAndAreCutLikeAnyOther) {
+    const auto next = tone("t0002.wav", {880, 0.5, 44100, 1, {}});
+    const struct {
+        const char* what;
+        double speed;
+        double playingSpeed;
+    } cases[] = {
+        {"a slowed request cuts a tone at full speed", 0.6, 1.0},
+        {"a request at full speed cuts a slowed tone", 1.0, 0.75},
+        {"a slowed request cuts a slowed tone", 0.75, 0.6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto cut = cutWith(next, c.speed, c.playingSpeed);
+        ASSERT_TRUE(cut);
+        EXPECT_LT(cut->first, Uncut);
+        EXPECT_NEAR(cut->rest, 0.5 / c.speed, 0.04 / c.speed);
+    }
+}
+
+// Damaged files asked slower: the stretcher meets what the loader lets through, and plays what
+// they hold intact, slowed, and no more. Run under AddressSanitizer by scripts/test.
+TEST_F(SoundOutputTest, MalformedWavesAskedSlowerPlayWhatTheyHoldSlowed) {
+    const double speed = SlowerSpeed;
+    for (const auto& wave : testsupport::malformedWaves()) {
+        SCOPED_TRACE(wave.name);
+        const auto cut = cutWith(files_.write(wave.name + ".wav", wave.bytes), speed);
+        ASSERT_TRUE(cut);
+        EXPECT_LT(cut->first, Uncut);
+        EXPECT_NEAR(cut->rest, wave.audibleSeconds / speed, 0.04 / speed);
     }
 }
 

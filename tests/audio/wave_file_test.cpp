@@ -1,5 +1,5 @@
 #include "audio/wave_file.h"
-#include "tests/audio/scratch_files.h"
+#include "tests/audio/tone_files.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>

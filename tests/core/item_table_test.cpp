@@ -1,6 +1,6 @@
 #include "core/drill_error.h"
 #include "core/item_table.h"
-#include "tests/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,9 +1,12 @@
 // The demo's plan of sentences, without speaking.
 
 #include "core/cp932.h"
+#include "core/item_table.h"
+#include "tools/make_demo/demo_folder.h"
 #include "tools/make_demo/demo_items.h"
 #include "tools/material/kana_number.h"
 #include "tools/material/mora_count.h"
+#include "tools/material/speech_level.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -76,6 +79,44 @@ TEST(DemoPlan, EveryItemSpeaksItsAnswer) {
         EXPECT_NE(item.spoken.find(reading), std::string::npos);
     }
     EXPECT_GT(pricesEndingInFour, 0) << "no price ending in 4 to read よえん";
+}
+
+// Near a level's edge the rate as written decides: a measured 9.497 is written 9.50 and gets
+// the three stars that 9.50 gets when the drill reads it. The material maker sets its items
+// with the same measuredRate; the demo's item-list file is held to it here too.
+TEST(ItemRate, TheLevelFollowsTheRateAsWrittenAtEveryEdge) {
+    const struct {
+        double rate;
+        const char* written;
+        int level;
+    } cases[] = {
+        {7.494, "7.49", 1}, {7.497, "7.50", 2},   {7.5, "7.50", 2},     {9.494, "9.49", 2},
+        {9.497, "9.50", 3}, {9.5, "9.50", 3},     {11.494, "11.49", 3}, {11.497, "11.50", 4},
+        {11.5, "11.50", 4}, {13.494, "13.49", 4}, {13.497, "13.50", 5}, {13.5, "13.50", 5},
+        {3.0, "3.00", 1},   {20.0, "20.00", 5},
+    };
+    constexpr int morae = 20;
+    std::vector<RecordedItem> recorded;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rate);
+        const double spokenSeconds = morae / c.rate;
+        const ItemRate rate = measuredRate(morae, spokenSeconds);
+        EXPECT_EQ(rate.written, c.written);
+        EXPECT_EQ(rate.level, c.level);
+        // The separator changes how the rate is written, not its level.
+        std::string withComma = c.written;
+        withComma[withComma.find('.')] = ',';
+        EXPECT_EQ(measuredRate(morae, spokenSeconds, ',').written, withComma);
+        EXPECT_EQ(measuredRate(morae, spokenSeconds, ',').level, c.level);
+        recorded.push_back({planDemoItems(1).front(), morae, spokenSeconds});
+    }
+    const ItemTable demo = ItemTable::fromContent(demoItemListFileContent(recorded));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].rate);
+        const int row = static_cast<int>(i);
+        EXPECT_EQ(demo.cell(ItemCell::Rate, row), cases[i].written);
+        EXPECT_EQ(demo.cell(ItemCell::Level, row), std::to_string(cases[i].level));
+    }
 }
 
 } // namespace

@@ -5,32 +5,34 @@
 #include "core/item_table.h"
 #include "core/material_layout.h"
 #include "core/version.h"
-#include "tests/scratch_folder.h"
+#include "tests/support/child_process.h"
+#include "tests/support/scratch_folder.h"
+#include "tools/make_demo/demo_folder.h"
 #include "tools/make_demo/demo_generator.h"
 #include "tools/make_demo/demo_items.h"
 #include "tools/material/child_process.h"
+#include "tools/material/recording.h"
+#include "tools/material/spoken_length.h"
+#include "tools/material/whole_file.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <set>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace hayakuchi {
 namespace {
+
+using testsupport::ChildProcess;
 
 constexpr const char* MakeDemoProgram = HAYAKUCHI_MAKE_DEMO_PROGRAM;
 constexpr int FewItems = 4;
@@ -63,8 +65,7 @@ int cp932Morae(std::string_view bytes) {
 
 // Seconds of sound in a 16-bit PCM wave file, from its header and data chunk.
 double waveSeconds(const fs::path& wave) {
-    std::ifstream in(wave, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = readWholeFile(wave);
     auto u32 = [&](std::size_t at) {
         return static_cast<unsigned char>(bytes[at]) |
                static_cast<unsigned char>(bytes[at + 1]) << 8 |
@@ -87,8 +88,8 @@ double waveSeconds(const fs::path& wave) {
     throw std::runtime_error("no data chunk in " + wave.string());
 }
 
-// The voiced length measured another way than the generator does: sox writes the trimmed
-// sound to a file, and its length is read from that file's header.
+// The spoken length measured another way than the generator does: sox trims the silence at
+// 1% of full scale and writes what is left to a file, whose length is read from its header.
 double trimmedSeconds(const fs::path& wave, const fs::path& scratch) {
     const fs::path trimmed = scratch / "trimmed.wav";
     const ProgramResult result =
@@ -103,68 +104,25 @@ double trimmedSeconds(const fs::path& wave, const fs::path& scratch) {
 std::string slowSpeakerPath(const fs::path& folder) {
     const std::string path = std::getenv("PATH");
     fs::create_directories(folder);
-    std::ofstream(folder / "espeak-ng")
-        << "#!/bin/sh\nsleep 0.4\nPATH='" << path << "' exec espeak-ng \"$@\"\n";
+    writeWholeFile(folder / "espeak-ng",
+                   "#!/bin/sh\nsleep 0.4\nPATH='" + path + "' exec espeak-ng \"$@\"\n");
     fs::permissions(folder / "espeak-ng", fs::perms::owner_all, fs::perm_options::add);
     return folder.string() + ":" + path;
 }
 
-// A demo run in the background with the slow speaker, in a process group of its own; its
-// output goes to `log`.
-class BackgroundDemo {
-public:
-    BackgroundDemo(const fs::path& demo, const std::string& path, const fs::path& log) {
-        const std::string pathVariable = "PATH=" + path;
-        std::vector<char*> environment;
-        for (char** variable = environ; *variable != nullptr; ++variable)
-            if (!std::string_view(*variable).starts_with("PATH="))
-                environment.push_back(*variable);
-        environment.push_back(const_cast<char*>(pathVariable.c_str()));
-        environment.push_back(nullptr);
-        std::vector<std::string> argv = {MakeDemoProgram, "--items", std::to_string(FewItems),
-                                         demo.string()};
-        std::vector<char*> arguments;
-        for (std::string& argument : argv)
-            arguments.push_back(argument.data());
-        arguments.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-        posix_spawnattr_t attributes;
-        posix_spawnattr_init(&attributes);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-        if (posix_spawn(&pid_, MakeDemoProgram, &actions, &attributes, arguments.data(),
-                        environment.data()) != 0)
-            pid_ = -1;
-        posix_spawnattr_destroy(&attributes);
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~BackgroundDemo() {
-        if (pid_ > 0) {
-            ::kill(-pid_, SIGKILL);
-            wait();
-        }
-    }
-    BackgroundDemo(const BackgroundDemo&) = delete;
-    BackgroundDemo& operator=(const BackgroundDemo&) = delete;
+// A demo run in the background with the slow speaker, in a process group of its own so that
+// it can be killed with every child it has, as closing its terminal would; its output goes to
+// `log`.
+ChildProcess backgroundDemo(const fs::path& demo, const std::string& path, const fs::path& log) {
+    return {{MakeDemoProgram, "--items", std::to_string(FewItems), demo.string()},
+            {.stdoutFile = log.string(),
+             .stderrFile = log.string(),
+             .environment = {"PATH=" + path},
+             .ownProcessGroup = true}};
+}
 
-    bool started() const { return pid_ > 0; }
-    // Kills the run and every child it has, as closing its terminal would.
-    void killAll() { ::kill(-pid_, SIGKILL); }
-    // Its exit status, or 128 + the signal that ended it.
-    int wait() {
-        int status = 0;
-        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-        }
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-
-private:
-    pid_t pid_ = -1;
-};
+// How long a run of a few slow items may take, with a wide margin.
+constexpr std::chrono::seconds RunTime(120);
 
 // The folders a run is building the demo in, next to it.
 std::vector<fs::path> partialFolders(const fs::path& work) {
@@ -191,9 +149,13 @@ bool waitForPartialItems(const fs::path& work, int waves) {
     return false;
 }
 
-std::string contentOf(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+// A run's log, or what kept it from being read.
+std::string logOf(const fs::path& file) {
+    try {
+        return readWholeFile(file);
+    } catch (const std::runtime_error& failure) {
+        return failure.what();
+    }
 }
 
 // What the work folder holds besides the demo and its lock.
@@ -211,19 +173,18 @@ void expectCompleteDemo(const fs::path& demo) {
     const ItemTable table = ItemTable::load(demo / ItemListFileName);
     ASSERT_EQ(table.lineCount(), FewItems);
     for (int row = 0; row < FewItems; ++row)
-        EXPECT_TRUE(fs::is_regular_file(demo / recordingPath(table.cell(1, row)))) << "row " << row;
+        EXPECT_TRUE(fs::is_regular_file(demo / recordingPath(table.cell(ItemCell::Stem, row))))
+            << "row " << row;
 }
 
-TEST(MakeDemo, WritesSixFieldsWhoseRatesAreMoraeOverTheVoicedLength) {
+TEST(MakeDemo, WritesSixFieldsWhoseRatesAreMoraeOverTheSpokenLength) {
     testsupport::ScratchFolder work;
     const fs::path demo = work.path() / "demo";
     const ProgramResult run = makeDemo(demo);
     ASSERT_EQ(run.exitStatus, 0) << run.output;
     EXPECT_NE(run.output.find("item 4/4"), std::string::npos) << run.output;
 
-    std::ifstream in(demo / ItemListFileName, std::ios::binary);
-    const std::string content((std::istreambuf_iterator<char>(in)),
-                              std::istreambuf_iterator<char>());
+    const std::string content = readWholeFile(demo / ItemListFileName);
     // CR LF after every line, nothing else.
     std::size_t lineEnds = 0;
     for (std::size_t at = content.find('\n'); at != std::string::npos;
@@ -241,28 +202,32 @@ TEST(MakeDemo, WritesSixFieldsWhoseRatesAreMoraeOverTheVoicedLength) {
         SCOPED_TRACE("row " + std::to_string(row));
         char stem[8];
         std::snprintf(stem, sizeof stem, "%04d", row + 1);
-        EXPECT_EQ(table.cell(0, row), std::to_string(row + 1));
-        EXPECT_EQ(table.cell(1, row), stem);
-        const std::string answer(table.cell(3, row));
+        EXPECT_EQ(table.cell(ItemCell::Id, row), std::to_string(row + 1));
+        EXPECT_EQ(table.cell(ItemCell::Stem, row), stem);
+        const std::string answer(table.cell(ItemCell::Answer, row));
         ASSERT_FALSE(answer.empty());
         EXPECT_EQ(answer.find_first_not_of("0123456789"), std::string::npos) << answer;
 
         const fs::path wave = demo / recordingPath(stem);
         ASSERT_TRUE(fs::is_regular_file(wave));
-        const double voiced = trimmedSeconds(wave, work.path());
-        EXPECT_GT(voiced, 0.5);
-        EXPECT_LE(voiced, waveSeconds(wave));
+        // The spoken length by the material maker's rule, and, as a check on the rule, sox's
+        // trimming at 1% of full scale, which suits espeak-ng's clean speech.
+        const double spoken = measureSpeech(decodeRecording(wave)).spokenSeconds;
+        const double trimmed = trimmedSeconds(wave, work.path());
+        EXPECT_GT(spoken, 0.5);
+        EXPECT_LE(spoken, waveSeconds(wave));
+        EXPECT_NEAR(spoken, trimmed, std::max(0.1, 0.05 * trimmed));
 
         // The file holds what the number is; the spoken sentence is the generator's plan.
         const DemoItem planned = planDemoItems(FewItems)[row];
-        EXPECT_EQ(table.cell(2, row), encodeCp932(planned.description));
+        EXPECT_EQ(table.cell(ItemCell::Description, row), encodeCp932(planned.description));
         EXPECT_EQ(answer, planned.answer) << "the answer is not the number spoken";
         const int morae = cp932Morae(encodeCp932(planned.spoken));
         EXPECT_GT(morae, 10);
-        const double written = std::stod(std::string(table.cell(5, row)));
-        // Written with two decimals; the two length readings may differ by a sample.
-        EXPECT_NEAR(written, morae / voiced, 0.006) << morae << " morae in " << voiced << " s";
-        const int level = std::stoi(std::string(table.cell(4, row)));
+        const double written = std::stod(std::string(table.cell(ItemCell::Rate, row)));
+        // Written with two decimals.
+        EXPECT_NEAR(written, morae / spoken, 0.005) << morae << " morae in " << spoken << " s";
+        const int level = std::stoi(std::string(table.cell(ItemCell::Level, row)));
         const int expectedLevel = written < 7.5    ? 1
                                   : written < 9.5  ? 2
                                   : written < 11.5 ? 3
@@ -276,26 +241,35 @@ TEST(MakeDemo, KeepsACompleteFolderAndRebuildsABrokenOne) {
     testsupport::ScratchFolder work;
     const fs::path demo = work.path() / "demo";
     ASSERT_EQ(makeDemo(demo).exitStatus, 0);
-    const fs::path itemFile = demo / ItemListFileName;
-    const auto firstWrite = fs::last_write_time(itemFile);
+    const fs::path itemListFile = demo / ItemListFileName;
+    const auto firstWrite = fs::last_write_time(itemListFile);
 
     const ProgramResult again = makeDemo(demo);
     EXPECT_EQ(again.exitStatus, 0);
     EXPECT_NE(again.output.find("complete"), std::string::npos) << again.output;
-    EXPECT_EQ(fs::last_write_time(itemFile), firstWrite);
+    EXPECT_EQ(fs::last_write_time(itemListFile), firstWrite);
     // Asked for its window, it opens none when nothing is to be made: without any display a
     // window could not even be created.
     const ProgramResult withoutDisplay = runProgram(
         {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM=xcb", MakeDemoProgram,
          "--items", std::to_string(FewItems), "--progress-window", demo.string()});
     EXPECT_EQ(withoutDisplay.exitStatus, 0) << withoutDisplay.output;
-    EXPECT_EQ(fs::last_write_time(itemFile), firstWrite);
+    EXPECT_EQ(fs::last_write_time(itemListFile), firstWrite);
 
-    // A lost sound file, a missing marker, or a different item count each mean rebuild.
+    // A lost sound file, a missing marker, a different item count or a demo from an older
+    // generator (its rates measured by an older rule) each mean rebuild.
     const std::vector<std::function<void()>> breakages = {
         [&] { fs::remove(demo / recordingPath("0003")); },
         [&] { fs::remove(demo / ".hayakuchi-demo-complete"); },
-        [&] { std::ofstream(demo / ".hayakuchi-demo-complete") << "items 2\n"; },
+        [&] { writeWholeFile(demo / ".hayakuchi-demo-complete", "items 2\n"); },
+        [&] {
+            std::string marker = completionMarkerText(FewItems);
+            const std::string version = "content version ";
+            const std::size_t at = marker.find(version + std::to_string(DemoContentVersion));
+            marker.replace(at, marker.find('\n', at) - at,
+                           version + std::to_string(DemoContentVersion - 1));
+            writeWholeFile(demo / ".hayakuchi-demo-complete", marker);
+        },
     };
     for (const auto& breakFolder : breakages) {
         breakFolder();
@@ -316,11 +290,12 @@ TEST(MakeDemo, AKilledRunLeavesNoFolderAndTheNextRunMakesItWhole) {
     testsupport::ScratchFolder work;
     const fs::path demo = work.path() / "demo";
     {
-        BackgroundDemo run(demo, slowSpeakerPath(work.path() / "slow"), work.path() / "run.log");
+        ChildProcess run =
+            backgroundDemo(demo, slowSpeakerPath(work.path() / "slow"), work.path() / "run.log");
         ASSERT_TRUE(run.started());
-        ASSERT_TRUE(waitForPartialItems(work.path(), 1)) << contentOf(work.path() / "run.log");
-        run.killAll();
-        EXPECT_EQ(run.wait(), 128 + SIGKILL);
+        ASSERT_TRUE(waitForPartialItems(work.path(), 1)) << logOf(work.path() / "run.log");
+        run.signal(SIGKILL);
+        EXPECT_EQ(run.waitFor(RunTime), 128 + SIGKILL);
     }
     EXPECT_FALSE(fs::exists(demo)) << "a killed run left a demo folder";
     EXPECT_FALSE(partialFolders(work.path()).empty()) << "the run was not caught half-way";
@@ -339,18 +314,18 @@ TEST(MakeDemo, TwoRunsAtOnceMakeOneDemoTheSecondWaitingForTheFirst) {
     const fs::path demo = work.path() / "demo";
     const fs::path scratch = work.path() / "scratch";
     const std::string path = slowSpeakerPath(scratch);
-    BackgroundDemo first(demo, path, scratch / "first.log");
+    ChildProcess first = backgroundDemo(demo, path, scratch / "first.log");
     ASSERT_TRUE(first.started());
     // Once the first has a partial folder it holds the lock.
-    ASSERT_TRUE(waitForPartialItems(work.path(), 0)) << contentOf(scratch / "first.log");
-    BackgroundDemo second(demo, path, scratch / "second.log");
+    ASSERT_TRUE(waitForPartialItems(work.path(), 0)) << logOf(scratch / "first.log");
+    ChildProcess second = backgroundDemo(demo, path, scratch / "second.log");
     ASSERT_TRUE(second.started());
-    EXPECT_EQ(first.wait(), 0) << contentOf(scratch / "first.log");
-    EXPECT_EQ(second.wait(), 0) << contentOf(scratch / "second.log");
-    EXPECT_NE(contentOf(scratch / "first.log").find("Made 4 demo items"), std::string::npos)
-        << contentOf(scratch / "first.log");
-    EXPECT_NE(contentOf(scratch / "second.log").find("complete"), std::string::npos)
-        << contentOf(scratch / "second.log");
+    EXPECT_EQ(first.waitFor(RunTime), 0) << logOf(scratch / "first.log");
+    EXPECT_EQ(second.waitFor(RunTime), 0) << logOf(scratch / "second.log");
+    EXPECT_NE(logOf(scratch / "first.log").find("Made 4 demo items"), std::string::npos)
+        << logOf(scratch / "first.log");
+    EXPECT_NE(logOf(scratch / "second.log").find("complete"), std::string::npos)
+        << logOf(scratch / "second.log");
     expectCompleteDemo(demo);
     EXPECT_EQ(strayEntries(work.path()), std::vector<std::string>{"scratch"});
 }
@@ -380,30 +355,37 @@ TEST(MakeDemo, StoppedBeforeTheEndLeavesNoFolder) {
 }
 
 TEST(MakeDemo, RejectsBadArguments) {
-    for (const std::vector<std::string>& argv : std::vector<std::vector<std::string>>{
-             {MakeDemoProgram},
-             {MakeDemoProgram, "--items", "0", "x"},
-             {MakeDemoProgram, "--items", "401", "x"},
-             {MakeDemoProgram, "--items", "3x", "x"},
-             {MakeDemoProgram, "--bogus", "x"},
-         }) {
-        const ProgramResult run = runProgram(argv);
-        EXPECT_EQ(run.exitStatus, 2) << argv.back();
-        EXPECT_NE(run.output.find("usage:"), std::string::npos);
+    const struct {
+        std::vector<std::string> arguments;
+        const char* reason;
+    } cases[] = {
+        {{}, "no folder given"},
+        {{"--items", "0", "x"}, "--items takes a number from 1 to 400, not \"0\""},
+        {{"--items", "401", "x"}, "--items takes a number from 1 to 400, not \"401\""},
+        {{"--items", "3x", "x"}, "--items takes a number from 1 to 400, not \"3x\""},
+        {{"--bogus", "x"}, "unknown option \"--bogus\""},
+        {{"x", "y"}, "unexpected argument \"y\""},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> argv = {MakeDemoProgram};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        const ProgramResult run = runProgram(argv, ErrorOutput::Apart);
+        EXPECT_EQ(run.exitStatus, 2) << c.reason;
+        EXPECT_EQ(run.errors, "hayakuchi-make-demo: " + std::string(c.reason) +
+                                  "\nTry \"hayakuchi-make-demo --help\".\n");
     }
 }
 
-// Help and version go to standard output (the error output is thrown away here) and end well.
+// Help and version go to standard output and end well.
 TEST(MakeDemo, AnswersHelpAndVersion) {
-    const std::string quietErrors = " 2>/dev/null";
-    const ProgramResult help =
-        runProgram({"sh", "-c", MakeDemoProgram + (" --help" + quietErrors)});
+    const ProgramResult help = runProgram({MakeDemoProgram, "--help"}, ErrorOutput::Apart);
     EXPECT_EQ(help.exitStatus, 0);
-    EXPECT_TRUE(help.output.starts_with("usage: hayakuchi-make-demo ")) << help.output;
-    const ProgramResult version =
-        runProgram({"sh", "-c", MakeDemoProgram + (" --version" + quietErrors)});
+    EXPECT_TRUE(help.output.starts_with("Usage: hayakuchi-make-demo ")) << help.output;
+    EXPECT_EQ(help.errors, "");
+    const ProgramResult version = runProgram({MakeDemoProgram, "--version"}, ErrorOutput::Apart);
     EXPECT_EQ(version.exitStatus, 0);
     EXPECT_EQ(version.output, "hayakuchi-make-demo " + std::string(ProgramVersion) + "\n");
+    EXPECT_EQ(version.errors, "");
 }
 
 } // namespace

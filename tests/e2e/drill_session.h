@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tests/audio/child_process.h"
-#include "tests/audio/scratch_files.h"
+#include "tests/audio/tone_files.h"
+#include "tests/support/child_process.h"
 
 #include <chrono>
 #include <optional>

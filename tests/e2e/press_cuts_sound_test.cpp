@@ -1,12 +1,12 @@
 // The real program on the test X server and sound server: Enter pressed twice, 0.5 s apart, is
 // heard as the first item cut off by the second.
 
-#include "tests/audio/child_process.h"
 #include "tests/audio/monitor_capture.h"
-#include "tests/audio/scratch_files.h"
 #include "tests/audio/sound_server.h"
 #include "tests/audio/tone_analysis.h"
+#include "tests/audio/tone_files.h"
 #include "tests/e2e/drill_session.h"
+#include "tests/support/child_process.h"
 
 #include <cstdlib>
 #include <filesystem>

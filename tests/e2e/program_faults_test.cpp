@@ -5,19 +5,18 @@
 // own.
 
 #include "app/exit_deadline.h"
-#include "tests/audio/child_process.h"
 #include "tests/audio/monitor_capture.h"
-#include "tests/audio/scratch_files.h"
 #include "tests/audio/sound_server.h"
 #include "tests/audio/tone_analysis.h"
+#include "tests/audio/tone_files.h"
 #include "tests/e2e/drill_session.h"
+#include "tests/support/child_process.h"
+#include "tools/material/whole_file.h"
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <iostream>
-#include <iterator>
 #include <thread>
 
 namespace hayakuchi {
@@ -47,10 +46,8 @@ protected:
     }
 
     void TearDown() override {
-        if (HasFailure()) {
-            std::ifstream log(material_.file("program.log"));
-            std::cout << "the program's output:\n" << log.rdbuf() << '\n';
-        }
+        if (HasFailure())
+            std::cout << "the program's output:\n" << programOutput() << '\n';
     }
 
     // Starts the program and waits for its window; the window's id, or nothing.
@@ -63,10 +60,13 @@ protected:
         return window;
     }
 
-    // What the program wrote on stdout and stderr.
+    // What the program wrote on stderr; empty while it has written nothing.
     std::string programOutput() const {
-        std::ifstream log(material_.file("program.log"));
-        return {std::istreambuf_iterator<char>(log), {}};
+        try {
+            return readWholeFile(material_.file("program.log"));
+        } catch (const std::runtime_error&) {
+            return "";
+        }
     }
 
     bool forcedByTheExitDeadline() const {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Drives the real program on the X server that the test script starts: the error box before
 # the window when the item-list file is missing, Enter pressing Button1 in a folder with items,
-# and a code page 932 item file drilled, its texts read through the window's accessibility
+# and a code page 932 item-list file drilled, its texts read through the window's accessibility
 # interface. Keeps screenshots in the artifact folder. Runs inside a D-Bus session of its own
 # (dbus-run-session), which carries the accessibility bus.
 # Usage: window_test.sh PROGRAM ARTIFACT_FOLDER
@@ -70,7 +70,7 @@ hk_wait_gone "$box"
 hk_wait_for_window "$main_title" >/dev/null
 hk_stop_program
 
-echo "== a code page 932 item file drilled: what the window shows after each press"
+echo "== a code page 932 item-list file drilled: what the window shows after each press"
 mkdir "$work/cp932"
 printf '%s\r\n' '1,0012,部屋番号,356,3,10.42' '2,0456,電話番号,0456,5,14.2' \
     '3,0101,本の値段,2274,1,6.8' | iconv -f UTF-8 -t CP932 >"$work/cp932/kopa0605t_src.txt"
@@ -84,14 +84,7 @@ main=$(hk_wait_for_window "$main_title")
 texts="/usr/bin/python3 $(dirname "$0")/window_texts.py"
 descriptions='descriptions=部屋番号|電話番号|本の値段'
 # Waits up to 5 s for the window to show exactly this.
-expect_shown() {
-    local want=$1 got= i
-    for i in $(seq 20); do
-        got=$($texts 2>&1) && [ "$got" = "$want" ] && return 0
-        sleep 0.25
-    done
-    hk_fail "the window shows"$'\n'"$got"$'\n'"where it should show"$'\n'"$want"
-}
+expect_shown() { hk_expect_shown "$texts" "$1"; }
 shown() { # answer level path position
     printf 'answer=%s\nlevel=%s\npath=%s\nposition=%s\n%s' "$@" "$descriptions"
 }

@@ -93,42 +93,30 @@ hk_record_sink() {
 
 # Enter in the drill's window plays the first item of MATERIAL: it must be heard whole on the
 # test sound server's sink, recorded into the file RAW (22,050 Hz mono, 16 bits). Which item was
-# heard is told by its voiced length against each of the first three items' own (they differ by
+# heard is told by its spoken length against each of the first three items' own (they differ by
 # more than the 0.2 s allowed), so a press that played another item fails too.
 hk_press_and_hear_first_item() {
-    local window=$1 material=$2 raw=$3 recorder heard_stat peak heard item n gap last now
-    local steady=0 closest= closest_gap= i
+    local window=$1 material=$2 raw=$3 recorder heard_stat peak heard item n gap
+    local closest= closest_gap=
     [ -n "${HAYAKUCHI_TEST_SINK:-}" ] || hk_fail "no test sound server; scripts/test starts one"
     hk_record_sink "$HAYAKUCHI_TEST_SINK" 22050 >"$raw" &
     recorder=$!
     # A press made while the sound output still starts is kept and heard once it runs.
     hk_key "$window" Return || { kill "$recorder"; hk_fail "could not press Enter in the window"; }
-    # Recorded until speech has been heard and its voiced length has not grown for a second:
-    # however long the machine takes to start the sound, the whole item is in the recording.
-    last=
-    for i in $(seq 120); do
-        sleep 0.25
-        now=$(hk_voiced_seconds -t raw -r 22050 -e signed -b 16 -c 1 "$raw")
-        if awk -v n="${now:-0}" 'BEGIN { exit !(n > 0.3) }' && [ "$now" = "$last" ]; then
-            steady=$((steady + 1))
-            [ "$steady" -lt 4 ] || break
-        else
-            steady=0
-        fi
-        last=$now
-    done
+    # However long the machine takes to start the sound, the whole item is in the recording.
+    hk_wait_spoken_steady "$raw" >/dev/null
     kill "$recorder"
     wait "$recorder" 2>/dev/null || true
 
     heard_stat=$(sox -t raw -r 22050 -e signed -b 16 -c 1 "$raw" -n stat 2>&1)
     peak=$(sed -n 's/^Maximum amplitude: *//p' <<<"$heard_stat")
-    heard=$(hk_voiced_seconds -t raw -r 22050 -e signed -b 16 -c 1 "$raw")
-    echo "heard: peak $peak, voiced ${heard:-0} s"
+    heard=$(hk_spoken_seconds -t raw -r 22050 -e signed -b 16 -c 1 "$raw")
+    echo "heard: peak $peak, spoken ${heard:-0} s"
     awk -v p="$peak" 'BEGIN { exit !(p > 0.1) }' || hk_fail "the first item was not heard"
     for n in 1 2 3; do
-        item=$(hk_voiced_seconds "$material/kopa0605/t000$n.wav")
+        item=$(hk_spoken_seconds "$material/kopa0605/t000$n.wav")
         gap=$(awk -v h="${heard:-0}" -v i="$item" 'BEGIN { d = h - i; print (d < 0 ? -d : d) }')
-        echo "item $n voiced $item s"
+        echo "item $n spoken $item s"
         if [ -z "$closest" ] || awk -v g="$gap" -v c="$closest_gap" 'BEGIN { exit !(g < c) }'; then
             closest=$n
             closest_gap=$gap
@@ -139,9 +127,37 @@ hk_press_and_hear_first_item() {
         hk_fail "heard ${heard:-0} s of speech, the first item has $closest_gap s more or less"
 }
 
-# Voiced length of a recording (sox's input arguments), trimmed by sox's silence effect with the
+# Waits, for up to 30 s, until the recording RAW (22,050 Hz mono, 16 bits, still being written)
+# holds speech whose spoken length has not grown for a second; prints that length.
+hk_wait_spoken_steady() {
+    local raw=$1 last= now= steady=0 i
+    for i in $(seq 120); do
+        sleep 0.25
+        now=$(hk_spoken_seconds -t raw -r 22050 -e signed -b 16 -c 1 "$raw")
+        if awk -v n="${now:-0}" 'BEGIN { exit !(n > 0.3) }' && [ "$now" = "$last" ]; then
+            steady=$((steady + 1))
+            [ "$steady" -lt 4 ] || break
+        else
+            steady=0
+        fi
+        last=$now
+    done
+    echo "${now:-0}"
+}
+
+# Waits up to 5 s until the command TEXTS (a window_texts.py) prints exactly WANT.
+hk_expect_shown() {
+    local texts=$1 want=$2 got= i
+    for i in $(seq 20); do
+        got=$($texts 2>&1) && [ "$got" = "$want" ] && return 0
+        sleep 0.25
+    done
+    hk_fail "the window shows"$'\n'"$got"$'\n'"where it should show"$'\n'"$want"
+}
+
+# Spoken length of a recording (sox's input arguments), trimmed by sox's silence effect with the
 # rule the material makers use (0.05 s above 1% of full scale at both ends).
-hk_voiced_seconds() {
+hk_spoken_seconds() {
     sox "$@" -n silence 1 0.05 1% reverse silence 1 0.05 1% reverse stat 2>&1 |
         sed -n 's/^Length (seconds): *//p'
 }

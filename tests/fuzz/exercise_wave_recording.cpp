@@ -1,9 +1,24 @@
 #include "tests/fuzz/exercise_wave_recording.h"
 
 #include "audio/device_format_conversion.h"
+#include "audio/slowed_conversion.h"
 #include "audio/wave_recording.h"
 
 namespace hayakuchi {
+
+namespace {
+
+// About the first second of output, taken in the piece lengths a request uses.
+template <typename Conversion> void convertTheFirstSecond(Conversion& conversion) {
+    constexpr std::size_t enoughBytes = 48000 * 2 * sizeof(float);
+    std::size_t converted = 0;
+    for (auto piece = conversion.next(0.05); !piece.empty() && converted < enoughBytes;
+         piece = conversion.next(0.5)) {
+        converted += piece.size();
+    }
+}
+
+} // namespace
 
 void exerciseWaveRecording(std::span<const std::uint8_t> data) {
     const auto recording = WaveRecording::load(data);
@@ -15,14 +30,11 @@ void exerciseWaveRecording(std::span<const std::uint8_t> data) {
     device.freq = 48000;
     device.channels = 2;
     device.format = AUDIO_F32SYS;
-    constexpr std::size_t enoughBytes = 48000 * 2 * sizeof(float);
     DeviceFormatConversion conversion(*recording, device);
-    std::size_t converted = 0;
-    // The piece lengths a request uses.
-    for (auto piece = conversion.next(0.05); !piece.empty() && converted < enoughBytes;
-         piece = conversion.next(0.5)) {
-        converted += piece.size();
-    }
+    convertTheFirstSecond(conversion);
+    // The slowest practice speed, through the stretcher.
+    SlowedConversion slowed(*recording, device, 0.6);
+    convertTheFirstSecond(slowed);
 }
 
 } // namespace hayakuchi

@@ -1,10 +1,10 @@
-// Readings, mora counts, levels and the item file's fields, shared by the demo and the material
-// maker.
+// Readings, mora counts, levels and the item-list file's fields, shared by the demo and the
+// material maker.
 
 #include "core/cp932.h"
 #include "core/item_table.h"
 #include "tools/make_material/text_reading.h"
-#include "tools/material/item_file.h"
+#include "tools/material/item_list_file.h"
 #include "tools/material/kana_number.h"
 #include "tools/material/mora_count.h"
 #include "tools/material/speech_level.h"
@@ -149,7 +149,7 @@ TEST(SpeechLevel, FollowTheRateInFiveBands) {
         EXPECT_EQ(levelForRate(c.rate), c.level) << c.rate;
 }
 
-TEST(ItemFile, RatesAreWrittenWithTwoDecimalsAndTheGivenSeparator) {
+TEST(ItemListFile, RatesAreWrittenWithTwoDecimalsAndTheGivenSeparator) {
     EXPECT_EQ(formatRate(9.6), "9.60");
     EXPECT_EQ(formatRate(11.006), "11.01");
     EXPECT_EQ(formatRate(7.0), "7.00");
@@ -157,13 +157,13 @@ TEST(ItemFile, RatesAreWrittenWithTwoDecimalsAndTheGivenSeparator) {
 }
 
 // What is written is what the drill splits back, cell for cell.
-TEST(ItemFile, FieldsWithBlanksOrCommasAreQuotedAndReadBackWhole) {
+TEST(ItemListFile, FieldsWithBlanksOrCommasAreQuotedAndReadBackWhole) {
     const std::vector<ItemLine> lines = {
         {1, "0001", "部屋番号", "0815", 3, "10.42"}, {2, "0002", "two words", "286", 1, "7,25"},
         {3, "0003", "電話, 自宅", "1", 5, "14.00"},  {4, "0004", "", "12", 2, "8.00"},
         {5, "0005", "tab\there", "3", 2, "8.00"},
     };
-    const std::string content = itemFileContent(lines);
+    const std::string content = itemListFileContent(lines);
     EXPECT_EQ(content.substr(0, content.find('\n') + 1),
               encodeCp932("1,0001,部屋番号,0815,3,10.42\r\n"));
     const ItemTable table = ItemTable::fromContent(content);
@@ -179,7 +179,7 @@ TEST(ItemFile, FieldsWithBlanksOrCommasAreQuotedAndReadBackWhole) {
     }
 }
 
-TEST(ItemFile, FieldsTheFileCannotHoldAreRefusedWithTheReason) {
+TEST(ItemListFile, FieldsTheFileCannotHoldAreRefusedWithTheReason) {
     const struct {
         const char* field;
         const char* reason;

@@ -33,6 +33,11 @@ metainfo=$prefix/share/metainfo/$app_id.metainfo.xml
 grep -q "<id>$app_id</id>" "$metainfo" || fail "metadata id"
 grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
     fail "metadata does not name the menu entry"
+# The licence by its SPDX identifier, in the metadata and in the copyright file.
+grep -q "<project_license>GPL-3.0-or-later</project_license>" "$metainfo" ||
+    fail "metadata does not name the licence"
+grep -qx "License: GPL-3.0-or-later" "$prefix/share/doc/hayakuchi/copyright" ||
+    fail "copyright file does not name the licence"
 # Every installed program has its manual page, and each page formats without a warning.
 for program in "$prefix"/bin/*; do
     page=$prefix/share/man/man1/$(basename "$program").1.gz
@@ -65,6 +70,10 @@ if [ "$expect_program" = 1 ]; then
         kill "$pid" 2>/dev/null || fail "the program ended by itself: $(cat "$file")"
         wait "$pid" || true
     }
+    # SDL and the speech stretcher come with the module only, so the start does not load them.
+    needed=$(readelf -d "$prefix/bin/hayakuchi" | grep NEEDED)
+    ! grep -Eq 'SDL|sonic' <<<"$needed" || fail "the program itself links $(grep -E 'SDL|sonic' <<<"$needed")"
+    readelf -d "$module" | grep NEEDED | grep -q sonic || fail "the sound module links no stretcher"
     run_until "$work/loaded" "calling init: $module" LD_DEBUG=files
     grep -q "calling init: $module" "$work/loaded" || fail "the program did not load $module"
     ! grep -q "cannot load" "$work/loaded" || fail "$(grep "cannot load" "$work/loaded")"

@@ -3,95 +3,48 @@
 #include "core/cp932.h"
 #include "core/material_layout.h"
 #include "core/version.h"
-#include "tests/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
+#include "tools/material/child_process.h"
+#include "tools/material/whole_file.h"
 
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <sys/stat.h>
 #include <vector>
 
 extern char** environ;
 
 namespace fs = std::filesystem;
+using hayakuchi::ErrorOutput;
 using hayakuchi::ItemListFileName;
+using hayakuchi::ProgramResult;
+using hayakuchi::readWholeFile;
 using hayakuchi::recordingPath;
+using hayakuchi::runProgram;
 using hayakuchi::SoundFolderName;
+using hayakuchi::writeWholeFile;
 
 namespace {
 
-struct CheckerRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-void writeFile(const fs::path& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 // Runs the checker in folder cwd with the caller's environment, but for the locale, which is
 // "C" unless locale names other settings ("LC_NUMERIC=...", "LOCPATH=...").
-CheckerRun runChecker(const std::vector<std::string>& arguments, const fs::path& cwd,
-                      const std::vector<std::string>& locale = {"LC_ALL=C"}) {
-    std::vector<std::string> environment;
+ProgramResult runChecker(const std::vector<std::string>& arguments, const fs::path& cwd,
+                         const std::vector<std::string>& locale = {"LC_ALL=C"}) {
+    std::vector<std::string> argv = {"env", "-i", "-C", cwd.string()};
     for (char** entry = environ; *entry != nullptr; ++entry) {
         std::string_view setting(*entry);
         if (!setting.starts_with("LC_") && !setting.starts_with("LANG") &&
             !setting.starts_with("LOCPATH="))
-            environment.emplace_back(setting);
+            argv.emplace_back(setting);
     }
-    environment.insert(environment.end(), locale.begin(), locale.end());
-
-    std::vector<std::string> argvText = {HAYAKUCHI_CHECK_PROGRAM};
-    argvText.insert(argvText.end(), arguments.begin(), arguments.end());
-    auto pointers = [](std::vector<std::string>& texts) {
-        std::vector<char*> result;
-        for (std::string& text : texts)
-            result.push_back(text.data());
-        result.push_back(nullptr);
-        return result;
-    };
-    std::vector<char*> argv = pointers(argvText);
-    std::vector<char*> envp = pointers(environment);
-
-    // Named by process, since ctest runs the cases of this file side by side.
-    const std::string stem = "hayakuchi-check." + std::to_string(getpid());
-    const fs::path outFile = fs::path(testing::TempDir()) / (stem + ".out");
-    const fs::path errFile = fs::path(testing::TempDir()) / (stem + ".err");
-    const pid_t child = fork();
-    if (child == 0) {
-        const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(cwd.c_str()) != 0)
-            _exit(127);
-        execve(argv[0], argv.data(), envp.data());
-        _exit(127);
-    }
-    CheckerRun run;
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return run;
-    run.status = WEXITSTATUS(status);
-    run.out = readFile(outFile);
-    run.err = readFile(errFile);
-    fs::remove(outFile);
-    fs::remove(errFile);
-    return run;
+    argv.insert(argv.end(), locale.begin(), locale.end());
+    argv.emplace_back(HAYAKUCHI_CHECK_PROGRAM);
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return runProgram(argv, ErrorOutput::Apart);
 }
 
 std::vector<std::string> linesOf(const std::string& text) {
@@ -119,10 +72,12 @@ class Checker : public testing::Test {
 protected:
     void SetUp() override { fs::create_directory(folder_ / SoundFolderName); }
 
-    void writeItems(std::string_view bytes) { writeFile(folder_ / ItemListFileName, bytes); }
-    void addSound(const std::string& stem) { writeFile(folder_ / recordingPath(stem), "RIFF"); }
-    CheckerRun check(std::vector<std::string> arguments,
-                     const std::vector<std::string>& locale = {"LC_ALL=C"}) {
+    void writeItems(std::string_view bytes) { writeWholeFile(folder_ / ItemListFileName, bytes); }
+    void addSound(const std::string& stem) {
+        writeWholeFile(folder_ / recordingPath(stem), "RIFF");
+    }
+    ProgramResult check(std::vector<std::string> arguments,
+                        const std::vector<std::string>& locale = {"LC_ALL=C"}) {
         arguments.push_back(folder_.string());
         return runChecker(arguments, folder_.parent_path(), locale);
     }
@@ -156,15 +111,15 @@ TEST_F(Checker, CleanMaterialPassesWithASummaryOnly) {
     writeItems(items);
 
     // Without a folder argument the current folder is checked.
-    const CheckerRun run = runChecker({}, folder_);
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "Checked 400 positions of " + (folder_ / "kopa0605t_src.txt").string() +
-                           " (400 lines read, decimal separator \".\"): no problems.\n");
-    EXPECT_EQ(run.err, "");
+    const ProgramResult run = runChecker({}, folder_);
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.output, "Checked 400 positions of " + (folder_ / "kopa0605t_src.txt").string() +
+                              " (400 lines read, decimal separator \".\"): no problems.\n");
+    EXPECT_EQ(run.errors, "");
 
-    const CheckerRun dump = check({"--dump"});
-    EXPECT_EQ(dump.status, 0);
-    const std::vector<std::string> lines = linesOf(dump.out);
+    const ProgramResult dump = check({"--dump"});
+    EXPECT_EQ(dump.exitStatus, 0);
+    const std::vector<std::string> lines = linesOf(dump.output);
     ASSERT_EQ(lines.size(), 400u);
     for (int i = 0; i < 400; ++i) {
         EXPECT_TRUE(lines[i].starts_with("{\"position\":" + std::to_string(i + 1) + ","));
@@ -177,10 +132,10 @@ TEST_F(Checker, ReportGivesOneLinePerProblemAndFoldsRuns) {
     addSound("0001");
     addSound("0004");
 
-    const CheckerRun run = check({});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "");
-    EXPECT_EQ(linesOf(run.out),
+    const ProgramResult run = check({});
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(linesOf(run.output),
               (std::vector<std::string>{
                   "2: '３' は整数ではありません.",
                   "3: 'abc' は浮動小数点数ではありません.",
@@ -200,10 +155,10 @@ TEST_F(Checker, DumpShowsWhatTheDrillWouldShow) {
     writeItems(ProblemItems);
     addSound("0001");
 
-    const CheckerRun run = check({"--dump"});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "");
-    const std::vector<std::string> lines = linesOf(run.out);
+    const ProgramResult run = check({"--dump"});
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.errors, "");
+    const std::vector<std::string> lines = linesOf(run.output);
     ASSERT_EQ(lines.size(), 400u);
 
     // Both steps succeed: every key, in order.
@@ -243,10 +198,14 @@ TEST_F(Checker, FileThatCannotBeOpenedGivesTheErrorBoxTextAndStatus2) {
         const char* systemMessage;
     };
     const Case cases[] = {
-        {"no item file", [](const fs::path&) {}, "No such file or directory"},
-        {"item file is a folder",
+        {"no item-list file", [](const fs::path&) {}, "No such file or directory"},
+        {"item-list file is a folder",
          [](const fs::path& f) { fs::create_directory(f / "kopa0605t_src.txt"); },
          "Is a directory"},
+        // Without a writer, a reader that waited for one would never end.
+        {"item-list file is a FIFO",
+         [](const fs::path& f) { ASSERT_EQ(mkfifo((f / "kopa0605t_src.txt").c_str(), 0600), 0); },
+         "Invalid argument"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -255,19 +214,19 @@ TEST_F(Checker, FileThatCannotBeOpenedGivesTheErrorBoxTextAndStatus2) {
         const std::string expected = "ファイル " + (folder_ / "kopa0605t_src.txt").string() +
                                      " は開けません。 " + c.systemMessage + " \n";
         for (const char* mode : {"", "--dump"}) {
-            const CheckerRun run =
+            const ProgramResult run =
                 check(*mode ? std::vector<std::string>{mode} : std::vector<std::string>{});
-            EXPECT_EQ(run.status, 2);
-            EXPECT_EQ(run.out, "");
-            EXPECT_EQ(run.err, expected);
+            EXPECT_EQ(run.exitStatus, 2);
+            EXPECT_EQ(run.output, "");
+            EXPECT_EQ(run.errors, expected);
         }
     }
 
     // A relative folder is named by its full path, as the drill started there would name it.
-    const CheckerRun run = runChecker({"./missing/../missing"}, folder_);
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, "ファイル " + (folder_ / "missing/kopa0605t_src.txt").string() +
-                           " は開けません。 No such file or directory \n");
+    const ProgramResult run = runChecker({"./missing/../missing"}, folder_);
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_EQ(run.errors, "ファイル " + (folder_ / "missing/kopa0605t_src.txt").string() +
+                              " は開けません。 No such file or directory \n");
 }
 
 TEST_F(Checker, RatesAreReadWithTheLocalesOrTheGivenSeparator) {
@@ -301,9 +260,9 @@ TEST_F(Checker, RatesAreReadWithTheLocalesOrTheGivenSeparator) {
         SCOPED_TRACE(testing::PrintToString(c.arguments) + " " + testing::PrintToString(c.locale));
         std::vector<std::string> arguments = c.arguments;
         arguments.push_back("--dump");
-        const CheckerRun run = check(arguments, c.locale);
-        EXPECT_EQ(run.status, 1);
-        const std::vector<std::string> lines = linesOf(run.out);
+        const ProgramResult run = check(arguments, c.locale);
+        EXPECT_EQ(run.exitStatus, 1);
+        const std::vector<std::string> lines = linesOf(run.output);
         ASSERT_EQ(lines.size(), 400u);
         for (std::size_t i = 0; i < c.expected.size(); ++i) {
             const std::string shown = textField(lines[i], "error") != "(absent)"
@@ -314,11 +273,11 @@ TEST_F(Checker, RatesAreReadWithTheLocalesOrTheGivenSeparator) {
     }
 
     // The report names the separator it read with.
-    const CheckerRun report = check({}, {"LC_NUMERIC=de_DE.UTF-8"});
-    EXPECT_NE(report.out.find("decimal separator \",\""), std::string::npos) << report.out;
+    const ProgramResult report = check({}, {"LC_NUMERIC=de_DE.UTF-8"});
+    EXPECT_NE(report.output.find("decimal separator \",\""), std::string::npos) << report.output;
 }
 
-TEST_F(Checker, AnItemFileSavedInUtf8IsAProblemWithTheCommandThatConvertsIt) {
+TEST_F(Checker, AnItemListFileSavedInUtf8IsAProblemWithTheCommandThatConvertsIt) {
     const std::string utf8Line = "1,0001,部屋番号,356,3,10.42\r\n";
     const std::string byteOrderMark = "\xEF\xBB\xBF";
     // ﾂｱ (half-width katakana, bytes C2 B1) is also the UTF-8 form of ±: well-formed UTF-8 by
@@ -339,30 +298,32 @@ TEST_F(Checker, AnItemFileSavedInUtf8IsAProblemWithTheCommandThatConvertsIt) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         writeItems(c.bytes);
-        const CheckerRun run = check({});
-        const std::size_t at = run.out.find("the item file is saved in UTF-8");
-        EXPECT_EQ(at != std::string::npos, c.flagged) << run.out;
+        const ProgramResult run = check({});
+        const std::size_t at = run.output.find("the item-list file is saved in UTF-8");
+        EXPECT_EQ(at != std::string::npos, c.flagged) << run.output;
         if (!c.flagged) {
-            EXPECT_EQ(linesOf(run.out).front(), "2–400: '' は整数ではありません.");
+            EXPECT_EQ(linesOf(run.output).front(), "2–400: '' は整数ではありません.");
             continue;
         }
-        EXPECT_EQ(run.status, 1);
-        EXPECT_TRUE(run.out.starts_with("kopa0605t_src.txt: ")) << run.out;
-        EXPECT_NE(run.out.find("“部屋番号” would show as “驛ｨ螻狗分蜿ｷ”"), std::string::npos);
-        EXPECT_NE(run.out.find("hayakuchi-make-material"), std::string::npos);
-        EXPECT_NE(run.out.find("the file is in UTF-8."), std::string::npos);
-        const CheckerRun dump = check({"--dump"});
-        EXPECT_EQ(dump.status, 1);
-        EXPECT_NE(dump.err.find("the item file is saved in UTF-8"), std::string::npos);
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_TRUE(run.output.starts_with("kopa0605t_src.txt: ")) << run.output;
+        EXPECT_NE(run.output.find("“部屋番号” would show as “驛ｨ螻狗分蜿ｷ”"), std::string::npos);
+        EXPECT_NE(run.output.find("hayakuchi-make-material"), std::string::npos);
+        EXPECT_NE(run.output.find("the file is in UTF-8."), std::string::npos);
+        const ProgramResult dump = check({"--dump"});
+        EXPECT_EQ(dump.exitStatus, 1);
+        EXPECT_NE(dump.errors.find("the item-list file is saved in UTF-8"), std::string::npos);
 
         // The command given converts the file so that the drill reads what was meant.
         const std::string intro = "Convert it with: ";
-        const std::size_t start = run.out.find(intro) + intro.size();
-        const std::string command = run.out.substr(start, run.out.find(" — or", start) - start);
+        const std::size_t start = run.output.find(intro) + intro.size();
+        const std::string command =
+            run.output.substr(start, run.output.find(" — or", start) - start);
         ASSERT_EQ(std::system(("cd / && " + command).c_str()), 0) << command;
-        const CheckerRun after = check({"--dump"});
-        EXPECT_EQ(after.err, "");
-        EXPECT_NE(linesOf(after.out).front().find("\"部屋番号\""), std::string::npos) << after.out;
+        const ProgramResult after = check({"--dump"});
+        EXPECT_EQ(after.errors, "");
+        EXPECT_NE(linesOf(after.output).front().find("\"部屋番号\""), std::string::npos)
+            << after.output;
     }
 }
 
@@ -381,17 +342,22 @@ TEST_F(Checker, CommandLine) {
         {{"-h", "--bogus"}, 2, "", "hayakuchi-check: unknown option \"--bogus\"\n"},
         {{"--bogus"}, 2, "", "hayakuchi-check: unknown option \"--bogus\"\n"},
         {{"one", "two"}, 2, "", "hayakuchi-check: only one folder"},
-        {{"--decimal-separator"}, 2, "", "hayakuchi-check: --decimal-separator needs"},
-        {{"--decimal-separator", ",,"}, 2, "", "hayakuchi-check: the decimal separator must"},
-        {{"--decimal-separator", "、"}, 2, "", "hayakuchi-check: the decimal separator must"},
+        {{"--decimal-separator"}, 2, "", "hayakuchi-check: --decimal-separator needs a value\n"},
+        {{"--decimal-separator", ",,"},
+         2,
+         "",
+         "hayakuchi-check: --decimal-separator must be one ASCII character, not \",,\"\n"},
+        {{"--decimal-separator", "、"}, 2, "", "hayakuchi-check: --decimal-separator must be one"},
+        // A folder named -x after the options' end: checked, and not there.
+        {{"--dump", "--", "-x"}, 2, "", "ファイル "},
         {{""}, 2, "", "hayakuchi-check: the folder name is empty"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
-        const CheckerRun run = runChecker(c.arguments, folder_);
-        EXPECT_EQ(run.status, c.status);
-        EXPECT_TRUE(run.out.starts_with(c.outStart)) << run.out;
-        EXPECT_TRUE(run.err.starts_with(c.errStart)) << run.err;
+        const ProgramResult run = runChecker(c.arguments, folder_);
+        EXPECT_EQ(run.exitStatus, c.status);
+        EXPECT_TRUE(run.output.starts_with(c.outStart)) << run.output;
+        EXPECT_TRUE(run.errors.starts_with(c.errStart)) << run.errors;
     }
 }
 

@@ -66,7 +66,7 @@ void DemoProgressWindowTest::showsEachFinishedItemWhileTheWorkRuns() {
         return true;
     });
     const DemoOutcome outcome =
-        runWithProgressWindow(4, [&](const DemoProgress& progress, std::stop_token) {
+        runWithProgressWindow(4, [&](const ItemProgress& progress, std::stop_token) {
             progress(1, 4);
             progress(2, 4);
             const auto giveUp = std::chrono::steady_clock::now() + 10s;
@@ -94,7 +94,7 @@ void DemoProgressWindowTest::cancelStopsTheWork() {
     });
     int spoken = 0;
     const DemoOutcome outcome =
-        runWithProgressWindow(400, [&](const DemoProgress& progress, std::stop_token stop) {
+        runWithProgressWindow(400, [&](const ItemProgress& progress, std::stop_token stop) {
             const auto giveUp = std::chrono::steady_clock::now() + 10s;
             while (!stop.stop_requested() && std::chrono::steady_clock::now() < giveUp) {
                 progress(++spoken, 400);
@@ -134,7 +134,7 @@ void DemoProgressWindowTest::cancelStopsTheGeneratorAndLeavesNoFolder() {
     });
     // The same work the program gives the window.
     const DemoOutcome outcome = runWithProgressWindow(
-        request.itemCount, [&request](const DemoProgress& progress, std::stop_token stop) {
+        request.itemCount, [&request](const ItemProgress& progress, std::stop_token stop) {
             request.stop = stop;
             makeDemo(request, progress);
         });
@@ -169,7 +169,7 @@ void DemoProgressWindowTest::failureIsShownInAnErrorBox() {
         return true;
     });
     const DemoOutcome outcome =
-        runWithProgressWindow(400, [](const DemoProgress& progress, std::stop_token) {
+        runWithProgressWindow(400, [](const ItemProgress& progress, std::stop_token) {
             progress(1, 400);
             throw std::runtime_error("cannot start espeak-ng: No such file or directory");
         });

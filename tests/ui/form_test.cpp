@@ -1,6 +1,6 @@
 #include "tests/ui/material_folder.h"
 #include "ui/Unit1.h"
-#include "ui/utf8_text.h"
+#include "ui/utf8_qstring.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -87,7 +87,7 @@ private slots:
     void playNextAndSeeAnswerUpdateTheWindow();
     void playNextStartsWhereTheTrackBarWasMoved();
     void labelsShowAnAmpersandAsStored();
-    void missingItemFileIsReportedAndTheWindowStillOpens();
+    void missingItemListFileIsReportedAndTheWindowStillOpens();
     void failingStepIsReportedAndTheWindowGoesOn();
     void hideShowTwiceRestoresGridAndPathBox();
     void focusStartsOnButton1AndTabFollowsTheOrder();
@@ -276,7 +276,7 @@ void FormTest::labelsShowAnAmpersandAsStored() {
     QCOMPARE(shown, plain);
 }
 
-void FormTest::missingItemFileIsReportedAndTheWindowStillOpens() {
+void FormTest::missingItemListFileIsReportedAndTheWindowStillOpens() {
     MaterialFolder folder;
     FakeProgram program;
     TForm1 form(program.services());

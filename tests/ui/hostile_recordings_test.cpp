@@ -5,12 +5,12 @@
 
 #include "audio/sound_output.h"
 #include "core/material_layout.h"
-#include "tests/audio/address_sanitizer.h"
 #include "tests/audio/malformed_waves.h"
 #include "tests/audio/monitor_capture.h"
-#include "tests/audio/scratch_files.h"
 #include "tests/audio/sound_server.h"
 #include "tests/audio/tone_analysis.h"
+#include "tests/audio/tone_files.h"
+#include "tests/support/address_sanitizer.h"
 #include "ui/Unit1.h"
 
 #include <QElapsedTimer>
@@ -67,10 +67,10 @@ void HostileRecordingsTest::everyPressIsSilentAndTheNextIsHeard() {
         {"huge", "kopa0605/thuge.wav"},
         {"0001", "kopa0605/t0001.wav"},
     };
-    std::string itemFile;
+    std::string itemListFile;
     for (std::size_t i = 0; i < std::size(items); ++i)
-        itemFile += std::to_string(i + 1) + "," + items[i].stem + ",d,1234,3,7.5\r\n";
-    writeFile(std::string(ItemListFileName), itemFile);
+        itemListFile += std::to_string(i + 1) + "," + items[i].stem + ",d,1234,3,7.5\r\n";
+    writeFile(std::string(ItemListFileName), itemListFile);
 
     MonitorCapture capture(sink.name());
     QVERIFY(capture.waitLive(5s));

@@ -1,6 +1,7 @@
 #include "tools/make_demo/demo_folder.h"
 
-#include "tools/material/item_file.h"
+#include "tools/material/item_list_file.h"
+#include "tools/material/speech_level.h"
 #include "tools/material/whole_file.h"
 
 #include <stdexcept>
@@ -9,14 +10,6 @@
 namespace fs = std::filesystem;
 
 namespace hayakuchi {
-namespace {
-
-fs::path soundFile(const fs::path& folder, const std::string& stem) {
-    return folder / recordingPath(stem);
-}
-
-} // namespace
-
 std::string completionMarkerText(int itemCount) {
     return "hayakuchi demo material\ncontent version " + std::to_string(DemoContentVersion) +
            "\nitems " + std::to_string(itemCount) + "\nseed " + std::to_string(DemoSeed) + "\n";
@@ -36,26 +29,28 @@ bool isCompleteDemo(const fs::path& folder, int itemCount) {
     if (!fs::is_regular_file(folder / ItemListFileName, error))
         return false;
     for (const DemoItem& item : planDemoItems(itemCount))
-        if (!fs::is_regular_file(soundFile(folder, item.stem), error))
+        if (!fs::is_regular_file(folder / recordingPath(item.stem), error))
             return false;
     return true;
 }
 
-std::string itemListContent(std::span<const RecordedItem> items) {
+std::string demoItemListFileContent(std::span<const RecordedItem> items) {
     std::vector<ItemLine> lines;
     lines.reserve(items.size());
-    for (const RecordedItem& recorded : items)
+    for (const RecordedItem& recorded : items) {
+        const ItemRate rate = measuredRate(recorded.morae, recorded.spokenSeconds);
         lines.push_back({recorded.item.id, recorded.item.stem, recorded.item.description,
-                         recorded.item.answer, recorded.level, formatRate(recorded.rate)});
-    return itemFileContent(lines);
+                         recorded.item.answer, rate.level, rate.written});
+    }
+    return itemListFileContent(lines);
 }
 
 void finishDemoFolder(const fs::path& folder, std::span<const RecordedItem> items) {
     for (const RecordedItem& recorded : items)
-        if (!fs::is_regular_file(soundFile(folder, recorded.item.stem)))
+        if (!fs::is_regular_file(folder / recordingPath(recorded.item.stem)))
             throw std::runtime_error("sound file missing for item " +
                                      std::to_string(recorded.item.id));
-    writeWholeFile(folder / ItemListFileName, itemListContent(items));
+    writeWholeFile(folder / ItemListFileName, demoItemListFileContent(items));
     // The folder is written to the disk as a whole before it is put in place.
     writeWholeFile(folder / CompletionMarkerName,
                    completionMarkerText(static_cast<int>(items.size())));

@@ -15,7 +15,7 @@ namespace hayakuchi {
 namespace {
 
 std::vector<RecordedItem> recordAll(const std::vector<DemoItem>& plan, const fs::path& sounds,
-                                    int jobs, std::stop_token stop, const DemoProgress& progress) {
+                                    int jobs, std::stop_token stop, const ItemProgress& progress) {
     std::vector<RecordedItem> recorded(plan.size());
     const bool finished = runItemJobs(
         plan.size(), jobs, stop,
@@ -30,7 +30,7 @@ std::vector<RecordedItem> recordAll(const std::vector<DemoItem>& plan, const fs:
 
 } // namespace
 
-bool makeDemo(const DemoRequest& request, const DemoProgress& progress) {
+bool makeDemo(const DemoRequest& request, const ItemProgress& progress) {
     const fs::path target = fs::absolute(request.folder).lexically_normal();
     if (target.filename().empty())
         throw std::runtime_error("the demo folder needs a name: " + request.folder.string());

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "tools/material/item_jobs.h"
+
 #include <filesystem>
-#include <functional>
 #include <stdexcept>
 #include <stop_token>
 
@@ -21,13 +22,10 @@ public:
     DemoCancelled() : std::runtime_error("making the demo material was cancelled") {}
 };
 
-// Called after each item is spoken, with how many are done and how many there are.
-using DemoProgress = std::function<void(int done, int total)>;
-
 // Makes the demo folder unless a complete one is already there; returns whether it made one.
 // The folder is built in a hidden sibling and renamed into place only when whole, under a
 // lock, so an interrupted or concurrent run never leaves a folder that looks finished.
 // Throws DemoCancelled when stopped through the request's stop token.
-bool makeDemo(const DemoRequest& request, const DemoProgress& progress);
+bool makeDemo(const DemoRequest& request, const ItemProgress& progress);
 
 } // namespace hayakuchi

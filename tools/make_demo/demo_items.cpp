@@ -1,6 +1,6 @@
 #include "tools/make_demo/demo_items.h"
 
-#include "tools/material/item_file.h"
+#include "tools/material/item_list_file.h"
 #include "tools/material/kana_number.h"
 
 #include <array>

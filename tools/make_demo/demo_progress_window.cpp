@@ -93,7 +93,7 @@ int makeDemoWithWindow(int argc, char** argv, DemoRequest request) {
     QApplication application(argc, argv);
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("hayakuchi")));
     const DemoOutcome outcome = runWithProgressWindow(
-        request.itemCount, [&request](const DemoProgress& progress, std::stop_token stop) {
+        request.itemCount, [&request](const ItemProgress& progress, std::stop_token stop) {
             request.stop = stop;
             makeDemo(request, progress);
         });

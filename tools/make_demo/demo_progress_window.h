@@ -9,7 +9,7 @@ namespace hayakuchi {
 
 // The work a progress window watches: reports each finished item, stops early when asked,
 // and throws DemoCancelled when it stopped before the end.
-using DemoWork = std::function<void(const DemoProgress& progress, std::stop_token stop)>;
+using DemoWork = std::function<void(const ItemProgress& progress, std::stop_token stop)>;
 
 enum class DemoOutcome { Made, Cancelled, Failed };
 

@@ -3,9 +3,9 @@
 #include "tools/material/child_process.h"
 #include "tools/material/mora_count.h"
 #include "tools/material/recording.h"
-#include "tools/material/speech_level.h"
 #include "tools/material/spoken_length.h"
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -27,15 +27,15 @@ RecordedItem recordItem(const DemoItem& item, const std::filesystem::path& wave)
     RecordedItem recorded;
     recorded.item = item;
     recorded.morae = countMorae(item.spoken);
+    SpeechMeasurement measured;
     try {
-        recorded.voicedSeconds = spokenSeconds(decodeRecording(wave));
+        measured = measureSpeech(decodeRecording(wave));
     } catch (const UnreadableRecording& failure) {
         throw std::runtime_error("sox cannot read " + wave.string() + ": " + failure.what());
     }
-    if (recorded.voicedSeconds < ShortestSpeechSeconds)
-        throw std::runtime_error("no speech heard in " + wave.string());
-    recorded.rate = recorded.morae / recorded.voicedSeconds;
-    recorded.level = levelForRate(recorded.rate);
+    if (const std::optional<std::string> reason = unmeasurableReason(measured))
+        throw std::runtime_error("cannot measure " + wave.string() + ": " + *reason);
+    recorded.spokenSeconds = measured.spokenSeconds;
     return recorded;
 }
 

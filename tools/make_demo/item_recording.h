@@ -6,13 +6,11 @@
 
 namespace hayakuchi {
 
-// A demo item once spoken: what its row in the item file says about it.
+// A demo item once spoken: what its row in the item-list file says about it.
 struct RecordedItem {
     DemoItem item;
     int morae = 0;
-    double voicedSeconds = 0; // length without the leading and trailing silence
-    double rate = 0;          // morae per voiced second
-    int level = 0;
+    double spokenSeconds = 0; // length without the leading and trailing silence
 };
 
 // Speaks the item into a wave file with espeak-ng and measures its spoken length. Throws

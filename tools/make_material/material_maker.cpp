@@ -2,27 +2,27 @@
 
 #include "core/item_table.h"
 #include "core/material_layout.h"
-#include "tools/item_file_encoding.h"
+#include "tools/check/folder_check.h"
+#include "tools/check/problem_report.h"
+#include "tools/make_material/sheet_limits.h"
 #include "tools/make_material/text_reading.h"
-#include "tools/material/item_file.h"
 #include "tools/material/item_jobs.h"
+#include "tools/material/item_list_file.h"
 #include "tools/material/mora_count.h"
 #include "tools/material/recording.h"
+#include "tools/material/shown_text.h"
 #include "tools/material/speech_level.h"
 #include "tools/material/spoken_length.h"
 #include "tools/material/staged_folder.h"
+#include "tools/material/unreadable_file.h"
 #include "tools/material/whole_file.h"
-#include "tools/position_check.h"
-#include "tools/problem_report.h"
+#include "tools/material/work_stopped.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <mutex>
 #include <optional>
 #include <span>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -37,11 +37,13 @@ struct PlannedItem {
     int morae = 0;
     std::optional<int> level; // from the sheet's level column
     double spokenSeconds = 0;
+    double backgroundDbfs = 0;
 };
 
+// The sheet up to one byte past its limit: enough to tell that it is too large, and no more.
 std::string readSheet(const fs::path& sheet) {
     try {
-        return readWholeFile(sheet);
+        return readFileStart(sheet, LargestSheetBytes + 1);
     } catch (const std::runtime_error& failure) {
         throw MaterialRefused(failure.what());
     }
@@ -86,8 +88,10 @@ void checkRowFields(const MaterialSheet& sheet, PlannedItem& item,
                     std::optional<TextReader>& reader, const fs::path& dictionary,
                     std::vector<SheetProblem>& problems) {
     const SheetRow& row = *item.row;
+    // A field that could not be read whole has its problem reported once, by the sheet.
     const auto problem = [&](SheetColumn column, std::string reason) {
-        problems.push_back(sheet.problemAt(row, column, std::move(reason)));
+        if (row.readable(column))
+            problems.push_back(sheet.problemAt(row, column, std::move(reason)));
     };
 
     if (row[SheetColumn::Recording].empty())
@@ -97,7 +101,8 @@ void checkRowFields(const MaterialSheet& sheet, PlannedItem& item,
     if (answer.empty())
         problem(SheetColumn::Answer, "no answer given");
     else if (answer.find_first_not_of("0123456789") != std::string::npos)
-        problem(SheetColumn::Answer, "the answer must be ASCII digits 0-9, not “" + answer + "”");
+        problem(SheetColumn::Answer,
+                "the answer must be ASCII digits 0-9, not " + quotedExcerpt(answer));
 
     if (const std::optional<std::string> reason = unstorableReason(row[SheetColumn::Description]))
         problem(SheetColumn::Description, "the description cannot be stored: " + *reason);
@@ -108,7 +113,7 @@ void checkRowFields(const MaterialSheet& sheet, PlannedItem& item,
         if (error != std::errc() || end != level.data() + level.size() || value < LowestLevel ||
             value > HighestLevel)
             problem(SheetColumn::Level,
-                    "the level must be a whole number from 1 to 5, not “" + level + "”");
+                    "the level must be a whole number from 1 to 5, not " + quotedExcerpt(level));
         else
             item.level = value;
     }
@@ -121,6 +126,8 @@ void checkRowFields(const MaterialSheet& sheet, PlannedItem& item,
                 "neither a text nor a reading is given");
         return;
     }
+    if (!row.readable(source))
+        return;
     try {
         if (fromReading) {
             item.reading = row[SheetColumn::Reading];
@@ -139,35 +146,38 @@ void checkRowFields(const MaterialSheet& sheet, PlannedItem& item,
         return;
     }
     if (item.morae == 0)
-        problem(source, "no countable morae in “" + item.reading + "”");
+        problem(source, "no countable morae in " + quotedExcerpt(item.reading));
 }
 
-// Decodes the row's recording, measures its spoken length and writes its sound file.
+// Decodes the row's recording, measures its spoken length and writes its sound file. A path
+// that names no plain file is refused from its status alone: a FIFO or a device is never
+// opened, as reading one may never end.
 void measureRecording(const MaterialSheet& sheet, PlannedItem& item, const fs::path& wave,
-                      std::vector<SheetProblem>& problems, std::mutex& problemsLock) {
+                      std::stop_token stop, std::vector<SheetProblem>& problems,
+                      std::mutex& problemsLock) {
     const auto problem = [&](std::string reason) {
         std::lock_guard lock(problemsLock);
         problems.push_back(sheet.problemAt(*item.row, SheetColumn::Recording, std::move(reason)));
     };
-    const std::string& named = (*item.row)[SheetColumn::Recording];
-    std::error_code error;
-    if (!fs::exists(item.recording, error))
-        return problem("the recording " + named + " is not there (" + item.recording.string() +
-                       ")");
-    if (!fs::is_regular_file(item.recording, error) || ::access(item.recording.c_str(), R_OK) != 0)
-        return problem("the recording " + named + " cannot be read: " +
-                       (fs::is_directory(item.recording, error) ? std::string("it is a folder")
-                                                                : std::strerror(errno)));
+    const std::string named = shownName((*item.row)[SheetColumn::Recording]);
+    if (const std::optional<UnreadableFile> unreadable = unreadableFile(item.recording))
+        return problem(unreadable->trouble == FileTrouble::Missing
+                           ? "the recording " + named + " is not there (" +
+                                 shownName(item.recording.string()) + ")"
+                           : "the recording " + named + " cannot be read: " + unreadable->reason);
     Recording recording;
     try {
-        recording = decodeRecording(item.recording);
+        recording = decodeRecording(item.recording, stop);
     } catch (const UnreadableRecording& failure) {
-        return problem("sox cannot read the recording " + named + ": " + failure.what());
+        return problem("sox cannot read the recording " + named + ": " +
+                       shownText(failure.what(), ShownComplaintCharacters));
     }
-    item.spokenSeconds = spokenSeconds(recording);
-    if (item.spokenSeconds < ShortestSpeechSeconds)
-        return problem("no speech in the recording " + named +
-                       " above the silence threshold (1% of full scale)");
+    const SpeechMeasurement measured = measureSpeech(recording);
+    // A rate from speech that cannot be told from its background would be silently wrong.
+    if (const std::optional<std::string> reason = unmeasurableReason(measured))
+        return problem("cannot measure the recording " + named + ": " + *reason);
+    item.spokenSeconds = measured.spokenSeconds;
+    item.backgroundDbfs = measured.backgroundDbfs;
     writeWaveFile(wave, recording);
 }
 
@@ -199,20 +209,13 @@ bool lineOrder(const SheetProblem& a, const SheetProblem& b) {
     return a.line != b.line ? a.line < b.line : a.column < b.column;
 }
 
-// Reads the written folder back with the checker's rules, position by position.
+// Reads the written folder back as hayakuchi-check does, its positions up to the last item.
 void checkWritten(const fs::path& staged, const fs::path& target, std::size_t itemCount,
                   char decimalSeparator, MaterialOutcome& outcome) {
-    const fs::path file = staged / ItemListFileName;
-    const ItemTable table = ItemTable::load(file);
-    std::vector<PositionCheck> checks;
-    for (int position = 1; position <= static_cast<int>(itemCount); ++position)
-        checks.push_back(checkPosition(table, position, staged, decimalSeparator));
-    outcome.checkLines = problemLines(checks);
-    const std::optional<std::string> encoding = utf8ItemFileProblem(readWholeFile(file), file);
-    if (encoding)
-        outcome.checkLines.insert(outcome.checkLines.begin(), *encoding);
-    outcome.checkSummary = summaryLine(checks, target / ItemListFileName, table.lineCount(),
-                                       decimalSeparator, encoding ? "the file is in UTF-8" : "");
+    const FolderCheck check =
+        checkMaterialFolder(staged, decimalSeparator, static_cast<int>(itemCount));
+    outcome.checkLines = problemLines(check);
+    outcome.checkSummary = summaryLine(check, target / ItemListFileName);
 }
 
 // Every row checked and read, each problem noted; refused when the folder to make would
@@ -223,6 +226,9 @@ std::vector<PlannedItem> planItems(const MaterialSheet& sheet, const fs::path& s
     std::vector<PlannedItem> items(sheet.rows.size());
     std::optional<TextReader> reader; // opened once, for the first row without a reading
     for (std::size_t i = 0; i < items.size(); ++i) {
+        // MeCab takes milliseconds for a field it may be given; a stop is seen between rows.
+        if (request.stop.stop_requested())
+            throw MaterialCancelled();
         PlannedItem& item = items[i];
         item.row = &sheet.rows[i];
         const std::string& named = (*item.row)[SheetColumn::Recording];
@@ -231,7 +237,8 @@ std::vector<PlannedItem> planItems(const MaterialSheet& sheet, const fs::path& s
         // The teacher's own files are only read: the folder made may not hold them.
         if (!named.empty() && isWithin(item.recording, target))
             throw MaterialRefused("the material folder " + request.folder.string() +
-                                  " would replace the recording " + item.recording.string() +
+                                  " would replace the recording " +
+                                  shownName(item.recording.string()) +
                                   "; name a folder that holds none of the recordings");
     }
     return items;
@@ -241,28 +248,29 @@ std::vector<PlannedItem> planItems(const MaterialSheet& sheet, const fs::path& s
 std::vector<MadeItem> madeItems(std::span<const PlannedItem> items, char decimalSeparator) {
     std::vector<MadeItem> made;
     for (const PlannedItem& item : items) {
-        const double rate = item.morae / item.spokenSeconds;
-        // The level follows the rate as written, so that the file and the table agree.
-        const std::string written = formatRate(rate);
-        double writtenRate = 0;
-        std::from_chars(written.data(), written.data() + written.size(), writtenRate);
+        const ItemRate rate = measuredRate(item.morae, item.spokenSeconds, decimalSeparator);
         made.push_back({item.row->line, (*item.row)[SheetColumn::Answer], item.reading, item.morae,
-                        item.spokenSeconds, formatRate(rate, decimalSeparator),
-                        item.level.value_or(levelForRate(writtenRate))});
+                        item.spokenSeconds, item.backgroundDbfs, rate.written,
+                        item.level.value_or(rate.level)});
     }
     return made;
 }
 
-} // namespace
-
-MaterialOutcome makeMaterial(const MaterialRequest& request, const MaterialProgress& progress) {
+// The whole run; waits that were asked to stop raise WorkStopped.
+MaterialOutcome makeMaterialFolder(const MaterialRequest& request, const ItemProgress& progress) {
     const fs::path target = targetFolder(request);
     refuseExisting(target, request);
     const fs::path sheetPath = resolved(request.sheet);
     const MaterialSheet sheet = readMaterialSheet(readSheet(sheetPath), ItemCount);
 
     MaterialOutcome outcome;
+    outcome.sheetReadAs = sheetReadAs(sheet);
     outcome.problems = sheet.problems;
+    // Past a bound no row is read aloud or measured: the sheet is to be mended first.
+    if (sheet.endedAtLimit) {
+        std::sort(outcome.problems.begin(), outcome.problems.end(), lineOrder);
+        return outcome;
+    }
     std::vector<PlannedItem> items = planItems(sheet, sheetPath, target, request, outcome.problems);
     if (isWithin(sheetPath, target))
         throw MaterialRefused("the material folder " + request.folder.string() +
@@ -272,7 +280,7 @@ MaterialOutcome makeMaterial(const MaterialRequest& request, const MaterialProgr
         outcome.problems.push_back({1, 0, "", "the sheet has no rows below its first line"});
 
     ParentFolders parents(target.parent_path());
-    FolderLock lock(target);
+    FolderLock lock(target, request.stop);
     StagedFolder staged(target);
     const fs::path sounds = staged.path() / SoundFolderName;
     fs::create_directory(sounds);
@@ -281,10 +289,11 @@ MaterialOutcome makeMaterial(const MaterialRequest& request, const MaterialProgr
     const bool finished = runItemJobs(
         items.size(), request.jobs, request.stop,
         [&](std::size_t i) {
-            if (!(*items[i].row)[SheetColumn::Recording].empty())
+            const SheetRow& row = *items[i].row;
+            if (!row[SheetColumn::Recording].empty() && row.readable(SheetColumn::Recording))
                 measureRecording(sheet, items[i],
                                  sounds / recordingFileName(itemStem(static_cast<int>(i + 1))),
-                                 outcome.problems, problemsLock);
+                                 request.stop, outcome.problems, problemsLock);
         },
         progress);
     if (!finished)
@@ -299,7 +308,7 @@ MaterialOutcome makeMaterial(const MaterialRequest& request, const MaterialProgr
         lines.push_back({static_cast<int>(i + 1), itemStem(static_cast<int>(i + 1)),
                          (*items[i].row)[SheetColumn::Description], outcome.items[i].answer,
                          outcome.items[i].level, outcome.items[i].rate});
-    writeWholeFile(staged.path() / ItemListFileName, itemFileContent(lines));
+    writeWholeFile(staged.path() / ItemListFileName, itemListFileContent(lines));
 
     checkWritten(staged.path(), target, items.size(), request.decimalSeparator, outcome);
     if (!outcome.checkLines.empty())
@@ -312,6 +321,16 @@ MaterialOutcome makeMaterial(const MaterialRequest& request, const MaterialProgr
     parents.keep();
     outcome.made = true;
     return outcome;
+}
+
+} // namespace
+
+MaterialOutcome makeMaterial(const MaterialRequest& request, const ItemProgress& progress) {
+    try {
+        return makeMaterialFolder(request, progress);
+    } catch (const WorkStopped&) {
+        throw MaterialCancelled();
+    }
 }
 
 } // namespace hayakuchi

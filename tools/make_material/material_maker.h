@@ -1,9 +1,9 @@
 #pragma once
 
 #include "tools/make_material/material_sheet.h"
+#include "tools/material/item_jobs.h"
 
 #include <filesystem>
-#include <functional>
 #include <stdexcept>
 #include <stop_token>
 #include <string>
@@ -12,7 +12,7 @@
 namespace hayakuchi {
 
 struct MaterialRequest {
-    std::filesystem::path sheet;      // the teacher's CSV sheet
+    std::filesystem::path sheet;      // the teacher's sheet, CSV or Unicode text
     std::filesystem::path folder;     // the material folder to make
     bool force = false;               // replace an existing folder once the new one is complete
     char decimalSeparator = '.';      // in the rates written
@@ -28,12 +28,14 @@ struct MadeItem {
     std::string reading; // what was counted: the reading column, or the text's reading
     int morae = 0;
     double spokenSeconds = 0;
-    std::string rate; // as written in the item file
+    double backgroundDbfs = 0; // how loud the recording is where no one speaks
+    std::string rate;          // as written in the item-list file
     int level = 0;
 };
 
 // What a run made, or why it made nothing.
 struct MaterialOutcome {
+    std::string sheetReadAs;             // how the sheet was decoded and split (sheetReadAs)
     std::vector<MadeItem> items;         // in the sheet's order, when the folder was made
     std::vector<SheetProblem> problems;  // every problem of the sheet and its rows
     std::vector<std::string> checkLines; // the checker's problem lines for what was written
@@ -54,12 +56,9 @@ public:
     MaterialCancelled() : std::runtime_error("stopped; nothing was written") {}
 };
 
-// Called after each recording is measured, with how many are done of how many.
-using MaterialProgress = std::function<void(int done, int total)>;
-
 // Makes the material folder from the sheet: every row read, measured and written into a hidden
 // sibling of the folder, checked by the checker's rules, and only then moved into place. With
 // any problem nothing is written and the outcome lists them all.
-MaterialOutcome makeMaterial(const MaterialRequest& request, const MaterialProgress& progress);
+MaterialOutcome makeMaterial(const MaterialRequest& request, const ItemProgress& progress);
 
 } // namespace hayakuchi

@@ -1,7 +1,9 @@
 #include "tools/make_material/material_report.h"
 
 #include "core/drill_steps.h"
+#include "tools/material/shown_text.h"
 #include "tools/material/speech_level.h"
+#include "tools/material/spoken_length.h"
 #include "tools/material/utf8_text.h"
 
 #include <algorithm>
@@ -51,19 +53,21 @@ std::string problemLine(const std::string& sheetName, const SheetProblem& proble
         if (!problem.columnName.empty())
             line += " (" + problem.columnName + ")";
     }
-    return line + ": " + problem.reason;
+    // The reasons quote the sheet in escaped excerpts already; this holds for any that does not.
+    return shownText(line + ": " + problem.reason);
 }
 
 std::vector<std::string> itemTableLines(std::span<const MadeItem> items) {
-    constexpr std::size_t columnCount = 7;
-    const std::array<std::string, columnCount> heading = {"line",     "answer", "reading", "morae",
-                                                          "spoken s", "rate",   "level"};
-    const std::array<bool, columnCount> rightAligned = {true, false, false, true, true, true, true};
+    constexpr std::size_t columnCount = 8;
+    const std::array<std::string, columnCount> heading = {
+        "line", "answer", "reading", "morae", "spoken s", "background", "rate", "level"};
+    const std::array<bool, columnCount> rightAligned = {true, false, false, true,
+                                                        true, true,  true,  true};
     std::vector<std::array<std::string, columnCount>> rows = {heading};
     for (const MadeItem& item : items)
-        rows.push_back({std::to_string(item.line), item.answer, item.reading,
-                        std::to_string(item.morae), fixed(item.spokenSeconds, 2), item.rate,
-                        std::to_string(item.level)});
+        rows.push_back({std::to_string(item.line), item.answer, shownText(item.reading),
+                        std::to_string(item.morae), fixed(item.spokenSeconds, 2),
+                        dbfsText(item.backgroundDbfs), item.rate, std::to_string(item.level)});
     std::array<std::size_t, columnCount> widths{};
     for (const auto& row : rows)
         for (std::size_t c = 0; c < columnCount; ++c)

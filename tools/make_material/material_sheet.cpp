@@ -1,90 +1,16 @@
 #include "tools/make_material/material_sheet.h"
 
-#include "tools/material/utf8_text.h"
+#include "tools/make_material/sheet_limits.h"
+#include "tools/make_material/sheet_records.h"
+#include "tools/material/shown_text.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <utility>
 
 namespace hayakuchi {
 namespace {
-
-struct CsvField {
-    std::string text;
-    int line = 0;
-    int column = 0;
-};
-
-struct CsvRecord {
-    int line = 0;
-    std::vector<CsvField> fields;
-};
-
-// Splits CSV text into records by RFC 4180, counting lines as a text editor shows them. A
-// quote inside an unquoted field, or text after a closing quote, is taken as it stands and
-// reported; a quoted field left open at the end is reported.
-std::vector<CsvRecord> csvRecords(std::string_view text, std::vector<SheetProblem>& problems) {
-    std::vector<CsvRecord> records;
-    std::size_t i = 0;
-    int line = 1;
-    auto atLineEnd = [&] { return text[i] == '\n' || text[i] == '\r'; };
-    auto stepOverLineEnd = [&] {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            ++i;
-        ++i;
-        ++line;
-    };
-    while (i < text.size()) {
-        CsvRecord record{line, {}};
-        for (;;) {
-            CsvField field{"", line, static_cast<int>(record.fields.size()) + 1};
-            if (i < text.size() && text[i] == '"') {
-                ++i;
-                bool closed = false;
-                while (i < text.size()) {
-                    if (text[i] == '"') {
-                        if (i + 1 < text.size() && text[i + 1] == '"') {
-                            field.text += '"';
-                            i += 2;
-                            continue;
-                        }
-                        ++i;
-                        closed = true;
-                        break;
-                    }
-                    if (atLineEnd()) {
-                        // A line break inside quotes belongs to the field.
-                        const bool crlf =
-                            text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n';
-                        field.text += crlf ? "\r\n" : std::string(1, text[i]);
-                        i += crlf ? 2 : 1;
-                        ++line;
-                        continue;
-                    }
-                    field.text += text[i++];
-                }
-                if (!closed)
-                    problems.push_back(
-                        {field.line, field.column, "",
-                         "a quoted field is not closed before the end of the sheet"});
-                else if (i < text.size() && text[i] != ',' && !atLineEnd())
-                    problems.push_back({field.line, field.column, "",
-                                        "text follows a closing double quote; put the whole "
-                                        "field in quotes and double the quotes inside it"});
-            }
-            while (i < text.size() && text[i] != ',' && !atLineEnd())
-                field.text += text[i++];
-            record.fields.push_back(std::move(field));
-            if (i < text.size() && text[i] == ',') {
-                ++i;
-                continue;
-            }
-            if (i < text.size())
-                stepOverLineEnd();
-            break;
-        }
-        records.push_back(std::move(record));
-    }
-    return records;
-}
 
 std::string trimmed(std::string_view text) {
     const std::size_t first = text.find_first_not_of(" \t");
@@ -100,9 +26,75 @@ std::string knownColumnList() {
     return list;
 }
 
-bool isEmptyRecord(const CsvRecord& record) {
-    return std::all_of(record.fields.begin(), record.fields.end(),
-                       [](const CsvField& field) { return trimmed(field.text).empty(); });
+bool isEmptyRecord(const SheetRecord& record) {
+    return std::all_of(record.cells.begin(), record.cells.end(),
+                       [](const SheetCell& cell) { return trimmed(cell.text).empty(); });
+}
+
+// Which cells hold an undecodable byte, found by where the bytes' U+FFFD stand in the text
+// (every U+FFFD is inside a cell: separators and line ends are ASCII). Rows are shown in the
+// order of the text.
+class UndecodableCells {
+public:
+    explicit UndecodableCells(const std::vector<UndecodableByte>& undecodable)
+        : next_(undecodable.begin()), end_(undecodable.end()) {}
+
+    // For each of the row's cells, whether it holds one.
+    std::vector<bool> of(const SheetRecord& record) {
+        std::vector<bool> holds(record.cells.size());
+        for (std::size_t k = 0; k < record.cells.size(); ++k)
+            for (; next_ != end_ && next_->textOffset < record.cells[k].end; ++next_)
+                holds[k] = true;
+        return holds;
+    }
+
+private:
+    std::vector<UndecodableByte>::const_iterator next_;
+    std::vector<UndecodableByte>::const_iterator end_;
+};
+
+std::string hexBytes(std::string_view bytes) {
+    std::string text;
+    for (char c : bytes) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned char>(c));
+        text += (text.empty() ? "" : " ") + std::string(hex);
+    }
+    return text;
+}
+
+// The one problem of a sheet that is not text in any encoding it may be in.
+std::string undecodableReason(const SheetText& text) {
+    const std::string name(sheetEncodingName(text.encoding));
+    std::string reason =
+        text.marked ? "the sheet is marked as " + name + " text, but " +
+                          hexBytes(text.firstUndecodable) + " here is no " + name + " character"
+                    : "the sheet is neither UTF-8 nor code page 932 text: read as " + name + ", " +
+                          hexBytes(text.firstUndecodable) + " here is no character of it";
+    if (const std::size_t more = text.undecodable.size() - 1; more > 0)
+        reason += " (" + std::to_string(more) +
+                  (more == 1 ? " more such place" : " more such places") + " further on)";
+    return reason + "; save the sheet again from the spreadsheet as CSV or as Unicode text";
+}
+
+// The one problem of a sheet larger than LargestSheetBytes: the field that holds the first
+// byte past the limit, found in the part up to it, which is all that is read.
+SheetProblem tooLargeProblem(std::string_view start, MaterialSheet& sheet) {
+    const SheetText text = decodeSheet(start);
+    sheet.encoding = text.encoding;
+    sheet.separator = sheetSeparator(text.utf8);
+    SheetProblem problem{1, 1, "",
+                         "the sheet is larger than " + std::string(LargestSheetName) +
+                             " and is not read past this field; a sheet of recordings and what "
+                             "they say is far smaller: is it the right file?"};
+    SheetRecordReader reader(text.utf8, sheet.separator);
+    std::vector<SheetProblem> ignored;
+    while (std::optional<SheetRecord> record = reader.next(ignored)) {
+        problem.line = record->line;
+        problem.column = record->cells.back().column;
+        ignored.clear();
+    }
+    return problem;
 }
 
 } // namespace
@@ -113,44 +105,88 @@ SheetProblem MaterialSheet::problemAt(const SheetRow& row, SheetColumn column,
             std::string(SheetColumnNames[static_cast<std::size_t>(column)]), std::move(reason)};
 }
 
-MaterialSheet readMaterialSheet(std::string_view content, int maxRows) {
+std::string sheetReadAs(const MaterialSheet& sheet) {
+    return "sheet read as " + std::string(sheetEncodingName(sheet.encoding)) + ", separated by " +
+           (sheet.separator == '\t' ? "tabs" : "commas");
+}
+
+MaterialSheet readMaterialSheet(std::string_view bytes, int maxRows) {
     MaterialSheet sheet;
-    constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
-    if (content.starts_with(byteOrderMark))
-        content.remove_prefix(byteOrderMark.size());
-    std::vector<CsvRecord> records = csvRecords(content, sheet.problems);
-    if (records.empty() || isEmptyRecord(records.front())) {
-        sheet.problems.push_back(
-            {1, 0, "", "the first line must name the columns (" + knownColumnList() + ")"});
+    if (bytes.size() > LargestSheetBytes) {
+        sheet.problems.push_back(tooLargeProblem(bytes.substr(0, LargestSheetBytes + 1), sheet));
+        sheet.endedAtLimit = true;
         return sheet;
     }
+    const SheetText text = decodeSheet(bytes);
+    sheet.encoding = text.encoding;
+    sheet.separator = sheetSeparator(text.utf8);
+    SheetRecordReader reader(text.utf8, sheet.separator);
+    UndecodableCells undecodableCells(text.undecodable);
 
-    const CsvRecord& header = records.front();
-    for (const CsvField& field : header.fields) {
-        std::string name = trimmed(field.text);
+    // One problem for the whole file, where it first cannot be decoded: noted as the rows are
+    // read, and looked for in the rest of the sheet when the reading ends before it.
+    std::optional<SheetProblem> decoding;
+    const auto noteUndecodable = [&](const SheetRecord& record, const std::vector<bool>& holds) {
+        const auto first = std::find(holds.begin(), holds.end(), true);
+        if (decoding || first == holds.end())
+            return false;
+        const int column = record.cells[static_cast<std::size_t>(first - holds.begin())].column;
+        decoding = SheetProblem{record.line, column, "", undecodableReason(text)};
+        const auto known =
+            std::find(sheet.columnNumbers.begin(), sheet.columnNumbers.end(), column);
+        if (known != sheet.columnNumbers.end())
+            decoding->columnName = SheetColumnNames[known - sheet.columnNumbers.begin()];
+        sheet.problems.push_back(*decoding);
+        return true;
+    };
+    const auto findUndecodable = [&] {
+        std::vector<SheetProblem> ignored;
+        while (!decoding && !text.undecodable.empty())
+            if (std::optional<SheetRecord> record = reader.next(ignored))
+                noteUndecodable(*record, undecodableCells.of(*record));
+            else
+                break;
+    };
+
+    std::optional<SheetRecord> header = reader.next(sheet.problems);
+    // A first line that cannot be read names no columns to go by.
+    if (header && noteUndecodable(*header, undecodableCells.of(*header)))
+        return sheet;
+    if (!header || isEmptyRecord(*header)) {
+        sheet.problems.push_back(
+            {1, 0, "", "the first line must name the columns (" + knownColumnList() + ")"});
+        findUndecodable();
+        return sheet;
+    }
+    // Nor does a first line of more fields than a line may hold, told as the line's problem.
+    if (header->cells.size() > static_cast<std::size_t>(MostFieldsInALine))
+        return sheet;
+
+    for (const SheetCell& cell : header->cells) {
+        std::string name = trimmed(cell.text);
         std::transform(name.begin(), name.end(), name.begin(),
                        [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
         const auto known = std::find(SheetColumnNames.begin(), SheetColumnNames.end(), name);
         if (known == SheetColumnNames.end()) {
             sheet.problems.push_back(
-                {field.line, field.column, "",
-                 name.empty()
-                     ? "a column has no name; the known ones are " + knownColumnList()
-                     : "unknown column “" + name + "”; the known ones are " + knownColumnList()});
+                {header->line, cell.column, "",
+                 name.empty() ? "a column has no name; the known ones are " + knownColumnList()
+                              : "unknown column " + quotedExcerpt(name) + "; the known ones are " +
+                                    knownColumnList()});
             continue;
         }
         int& number = sheet.columnNumbers[known - SheetColumnNames.begin()];
         if (number != 0)
-            sheet.problems.push_back({field.line, field.column, name,
+            sheet.problems.push_back({header->line, cell.column, name,
                                       "the column " + name + " is named twice (also column " +
                                           std::to_string(number) + ")"});
         else
-            number = field.column;
+            number = cell.column;
     }
     const auto requireColumn = [&](SheetColumn column, std::string_view why) {
         if (!sheet.has(column))
             sheet.problems.push_back(
-                {header.line, 0, "",
+                {header->line, 0, "",
                  "the required column " +
                      std::string(SheetColumnNames[static_cast<std::size_t>(column)]) +
                      " is missing" + std::string(why)});
@@ -161,36 +197,49 @@ MaterialSheet readMaterialSheet(std::string_view content, int maxRows) {
         requireColumn(SheetColumn::Text,
                       " (it may be left out only when there is a reading column)");
 
-    for (std::size_t r = 1; r < records.size(); ++r) {
-        const CsvRecord& record = records[r];
-        if (isEmptyRecord(record))
+    std::vector<SheetProblem> recordProblems;
+    while (std::optional<SheetRecord> record = reader.next(recordProblems)) {
+        for (SheetProblem& problem : recordProblems) {
+            const auto known =
+                std::find(sheet.columnNumbers.begin(), sheet.columnNumbers.end(), problem.column);
+            if (problem.column > 0 && known != sheet.columnNumbers.end())
+                problem.columnName = SheetColumnNames[known - sheet.columnNumbers.begin()];
+            sheet.problems.push_back(std::move(problem));
+        }
+        recordProblems.clear();
+        const std::vector<bool> undecodable = undecodableCells.of(*record);
+        noteUndecodable(*record, undecodable);
+        if (isEmptyRecord(*record))
             continue;
         if (static_cast<int>(sheet.rows.size()) == maxRows) {
-            sheet.problems.push_back({record.line, 0, "",
+            sheet.problems.push_back({record->line, 0, "",
                                       "more than " + std::to_string(maxRows) +
                                           " rows: the drill plays at most " +
                                           std::to_string(maxRows) + " items"});
+            sheet.endedAtLimit = true;
             break;
         }
         SheetRow row;
-        row.line = record.line;
-        for (const CsvField& field : record.fields) {
-            if (!isValidUtf8(field.text)) {
-                sheet.problems.push_back({field.line, field.column, "",
-                                          "not UTF-8 text: save the sheet as “CSV UTF-8”"});
-                continue;
-            }
+        row.line = record->line;
+        bool extraNoted = false; // one problem for a row's extra fields, at the first
+        for (std::size_t k = 0; k < record->cells.size(); ++k) {
+            const SheetCell& cell = record->cells[k];
             const auto known =
-                std::find(sheet.columnNumbers.begin(), sheet.columnNumbers.end(), field.column);
-            if (known != sheet.columnNumbers.end())
-                row.fields[known - sheet.columnNumbers.begin()] = trimmed(field.text);
-            else if (static_cast<std::size_t>(field.column) > header.fields.size() &&
-                     !trimmed(field.text).empty())
-                sheet.problems.push_back({field.line, field.column, "",
+                std::find(sheet.columnNumbers.begin(), sheet.columnNumbers.end(), cell.column);
+            if (known != sheet.columnNumbers.end()) {
+                const auto index = static_cast<std::size_t>(known - sheet.columnNumbers.begin());
+                row.fields[index] = trimmed(cell.text);
+                row.unreadable[index] = undecodable[k] || cell.tooLong;
+            } else if (static_cast<std::size_t>(cell.column) > header->cells.size() &&
+                       !trimmed(cell.text).empty() && !extraNoted) {
+                sheet.problems.push_back({record->line, cell.column, "",
                                           "this row has more fields than the first line names"});
+                extraNoted = true;
+            }
         }
         sheet.rows.push_back(std::move(row));
     }
+    findUndecodable();
     return sheet;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/make_material/sheet_text.h"
+
 #include <array>
 #include <optional>
 #include <string>
@@ -9,8 +11,8 @@
 namespace hayakuchi {
 
 // Something wrong with the teacher's sheet, or with what one of its rows names: where (the
-// sheet's line, counted from 1, and column, counted from 1; 0 when it concerns the whole line)
-// and why.
+// sheet's line as a spreadsheet numbers its rows, from 1, and column, from 1; 0 when it
+// concerns the whole line) and why.
 struct SheetProblem {
     int line = 0;
     int column = 0;
@@ -25,19 +27,32 @@ inline constexpr std::array<std::string_view, 6> SheetColumnNames = {
 
 // One row of the sheet, a field per known column (empty when the sheet lacks the column).
 struct SheetRow {
-    int line = 0; // where the row starts in the sheet
+    int line = 0; // the row's line in the sheet
     std::array<std::string, SheetColumnNames.size()> fields;
+    // Fields not read whole: holding a byte the sheet's encoding has no character for, or more
+    // than LongestFieldCharacters characters. What would follow from their text is not
+    // reported, as the sheet's problem already names them.
+    std::array<bool, SheetColumnNames.size()> unreadable{};
 
     const std::string& operator[](SheetColumn column) const {
         return fields[static_cast<std::size_t>(column)];
     }
+    bool readable(SheetColumn column) const {
+        return !unreadable[static_cast<std::size_t>(column)];
+    }
 };
 
-// The sheet as read: its rows, where each known column stands, and every problem found.
+// The sheet as read: how it was decoded, its rows, where each known column stands, and every
+// problem found.
 struct MaterialSheet {
+    SheetEncoding encoding = SheetEncoding::Utf8;
+    char separator = ',';
     std::vector<SheetRow> rows;
     std::array<int, SheetColumnNames.size()> columnNumbers{}; // 1-based; 0 when absent
     std::vector<SheetProblem> problems;
+    // The reading ended at a bound (the sheet's size, its number of rows): the sheet is not one
+    // to make material from, and its rows are not worked on.
+    bool endedAtLimit = false;
 
     bool has(SheetColumn column) const { return columnNumber(column) != 0; }
     int columnNumber(SheetColumn column) const {
@@ -47,9 +62,19 @@ struct MaterialSheet {
     SheetProblem problemAt(const SheetRow& row, SheetColumn column, std::string reason) const;
 };
 
-// Reads a spreadsheet saved as CSV in UTF-8 (with or without a byte-order mark, RFC 4180
-// quoting, LF or CR LF line ends). The first line names the columns; rows that are wholly
-// empty are skipped; at most maxRows rows are taken, more are a problem.
-MaterialSheet readMaterialSheet(std::string_view content, int maxRows);
+// Reads a spreadsheet saved as CSV or as Unicode text: UTF-8 (with or without a byte-order
+// mark), UTF-16 with a byte-order mark or code page 932, decided once for the whole file
+// (decodeSheet); cells separated by commas or tabs, told from the first line; RFC 4180 quoting;
+// LF, CR LF or CR line ends. The first line names the columns; rows that are wholly empty are
+// skipped; at most maxRows rows are taken, and the row after them is a problem that ends the
+// reading. A file that is none of the encodings gives one problem, at its first undecodable
+// byte; its undecodable fields are marked. Bounded (sheet_limits.h): more than
+// LargestSheetBytes bytes are one problem, where the limit falls, and nothing else is read; a
+// field too long is a problem and marked; a line of too many fields is a problem. Every text
+// of the sheet quoted in a problem is an excerpt with its control characters escaped.
+MaterialSheet readMaterialSheet(std::string_view bytes, int maxRows);
+
+// How the sheet was read, for the summary: "sheet read as code page 932, separated by tabs".
+std::string sheetReadAs(const MaterialSheet& sheet);
 
 } // namespace hayakuchi

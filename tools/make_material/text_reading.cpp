@@ -2,6 +2,7 @@
 
 #include "tools/material/kana_number.h"
 #include "tools/material/mora_count.h"
+#include "tools/material/shown_text.h"
 #include "tools/material/utf8_text.h"
 
 #include <mecab.h>
@@ -180,8 +181,13 @@ std::string TextReader::readingOf(std::string_view text) {
 std::string TextReader::readWords(std::string_view text) {
     std::string reading;
     const mecab_node_t* node = mecab_sparse_tonode2(tagger_->mecab, text.data(), text.size());
-    if (node == nullptr)
-        throw std::runtime_error(std::string("MeCab failed: ") + mecab_strerror(tagger_->mecab));
+    // A failure here concerns this text alone (the dictionary opened), and is told as its own.
+    if (node == nullptr) {
+        std::string_view reason = mecab_strerror(tagger_->mecab);
+        reason = reason.substr(0, reason.find_last_not_of(". \n") + 1);
+        throw NoReading("MeCab cannot read the text (" +
+                        shownText(reason, ShownComplaintCharacters) + ")");
+    }
     for (; node != nullptr; node = node->next) {
         if (node->stat == MECAB_BOS_NODE || node->stat == MECAB_EOS_NODE)
             continue;
@@ -198,7 +204,7 @@ std::string TextReader::readWords(std::string_view text) {
         } else if (allCharacters(surface, isKanaOrLongMark)) {
             reading += toKatakana(surface);
         } else {
-            throw NoReading("no reading for “" + std::string(surface) + "”");
+            throw NoReading("no reading for " + quotedExcerpt(surface));
         }
     }
     return reading;

@@ -30,7 +30,8 @@ public:
     TextReader& operator=(const TextReader&) = delete;
     ~TextReader();
 
-    // Throws NoReading for text that is not UTF-8 or holds a word the dictionary cannot read.
+    // Throws NoReading for text that is not UTF-8, holds a word the dictionary cannot read, or
+    // that MeCab cannot read at all.
     std::string readingOf(std::string_view text);
 
 private:

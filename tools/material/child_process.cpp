@@ -1,6 +1,7 @@
 #include "tools/material/child_process.h"
 
 #include "core/file_descriptor.h"
+#include "tools/material/work_stopped.h"
 
 #include <cerrno>
 #include <csignal>
@@ -63,14 +64,21 @@ void makePipe(FileDescriptor& readEnd, FileDescriptor& writeEnd, const std::stri
     writeEnd.reset(ends[1]);
 }
 
+// How often a run that may be asked to stop looks whether it was: well within the second in
+// which a stopped tool is to end.
+constexpr int StopCheckMilliseconds = 50;
+
 // Reads both pipes to their ends; polling keeps a child that fills one pipe from waiting on
-// a reader that waits on the other.
-void readAll(FileDescriptor& outputEnd, std::string& output, FileDescriptor& errorEnd,
-             std::string& errors) {
+// a reader that waits on the other. False when asked to stop before the ends.
+bool readAll(FileDescriptor& outputEnd, std::string& output, FileDescriptor& errorEnd,
+             std::string& errors, const std::stop_token& stop) {
     char buffer[65536];
+    const int timeout = stop.stop_possible() ? StopCheckMilliseconds : -1;
     while (outputEnd.get() >= 0 || errorEnd.get() >= 0) {
+        if (stop.stop_requested())
+            return false;
         pollfd watched[2] = {{outputEnd.get(), POLLIN, 0}, {errorEnd.get(), POLLIN, 0}};
-        if (::poll(watched, 2, -1) < 0) {
+        if (::poll(watched, 2, timeout) < 0) {
             if (errno == EINTR)
                 continue;
             break;
@@ -86,11 +94,20 @@ void readAll(FileDescriptor& outputEnd, std::string& output, FileDescriptor& err
                 end.reset();
         }
     }
+    return true;
+}
+
+int waitFor(pid_t child) {
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return status;
 }
 
 } // namespace
 
-ProgramResult runProgram(const std::vector<std::string>& argv, ErrorOutput errorOutput) {
+ProgramResult runProgram(const std::vector<std::string>& argv, ErrorOutput errorOutput,
+                         std::stop_token stop) {
     if (argv.empty())
         throw std::invalid_argument("runProgram needs a program name");
     FileDescriptor outputRead, outputWrite, errorRead, errorWrite;
@@ -120,10 +137,12 @@ ProgramResult runProgram(const std::vector<std::string>& argv, ErrorOutput error
     errorWrite.reset();
 
     ProgramResult result;
-    readAll(outputRead, result.output, errorRead, result.errors);
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    if (!readAll(outputRead, result.output, errorRead, result.errors, stop)) {
+        ::kill(child, SIGKILL);
+        waitFor(child);
+        throw WorkStopped();
     }
+    const int status = waitFor(child);
     result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return result;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,9 @@ enum class ErrorOutput { Merged, Apart };
 // no shell in between, stdin from /dev/null, no signals blocked, and waits for it. Its stderr
 // is interleaved with its stdout in `output`, or kept in `errors` when asked. Throws
 // std::runtime_error when the program cannot be started at all. Safe to call from several
-// threads at once.
+// threads at once. When `stop` is asked for while the program runs, the program is killed at
+// once and WorkStopped (work_stopped.h) is raised.
 ProgramResult runProgram(const std::vector<std::string>& argv,
-                         ErrorOutput errorOutput = ErrorOutput::Merged);
+                         ErrorOutput errorOutput = ErrorOutput::Merged, std::stop_token stop = {});
 
 } // namespace hayakuchi

@@ -10,8 +10,7 @@
 namespace hayakuchi {
 
 bool runItemJobs(std::size_t count, int jobs, std::stop_token stop,
-                 const std::function<void(std::size_t)>& work,
-                 const std::function<void(int finished, int count)>& done) {
+                 const std::function<void(std::size_t)>& work, const ItemProgress& done) {
     std::atomic<std::size_t> next = 0;
     std::atomic<bool> failed = false;
     std::mutex reportLock;

@@ -1,5 +1,6 @@
 #include "tools/material/mora_count.h"
 
+#include "tools/material/shown_text.h"
 #include "tools/material/utf8_text.h"
 
 #include <stdexcept>
@@ -50,8 +51,8 @@ int countMorae(std::string_view kana) {
         if (isUnspoken(c) || isSmallGlide(c))
             continue;
         if (!isKana(c))
-            throw std::invalid_argument("“" + std::string(kana.substr(start, i - start)) +
-                                        "” is not kana");
+            throw std::invalid_argument(quotedExcerpt(kana.substr(start, i - start)) +
+                                        " is not kana");
         ++morae;
     }
     return morae;

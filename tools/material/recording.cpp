@@ -68,13 +68,13 @@ Recording recordingFromWave(std::string_view bytes) {
     throw UnreadableRecording("no sound data");
 }
 
-Recording decodeRecording(const std::filesystem::path& file) {
+Recording decodeRecording(const std::filesystem::path& file, std::stop_token stop) {
     // "--" keeps a file name that starts with "-" from being read as an option; a large buffer
     // passes the sound through the pipe in few reads.
     const ProgramResult result =
         runProgram({"sox", "-V1", "--buffer", "131072", "--", file.string(), "-t", "wav", "-e",
                     "signed-integer", "-b", "16", "-"},
-                   ErrorOutput::Apart);
+                   ErrorOutput::Apart, stop);
     if (result.exitStatus != 0)
         throw UnreadableRecording(soxReason(result.errors));
     return recordingFromWave(result.output);

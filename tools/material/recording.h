@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <stdexcept>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,8 +29,9 @@ public:
 };
 
 // Decodes any file sox reads (WAV in every encoding, FLAC, Ogg Vorbis, MP3) to 16-bit PCM at
-// its own sample rate and channels, in one sox run. Throws UnreadableRecording.
-Recording decodeRecording(const std::filesystem::path& file);
+// its own sample rate and channels, in one sox run. Throws UnreadableRecording; sox is killed
+// and WorkStopped raised when `stop` is asked for.
+Recording decodeRecording(const std::filesystem::path& file, std::stop_token stop = {});
 
 // Reads a RIFF WAVE stream of 16-bit PCM as sox writes it to a pipe: the data chunk runs to the
 // end of the stream, whatever length its header gives. Throws UnreadableRecording.

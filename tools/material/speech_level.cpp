@@ -1,6 +1,9 @@
 #include "tools/material/speech_level.h"
 
+#include "tools/material/item_list_file.h"
+
 #include <array>
+#include <charconv>
 
 namespace hayakuchi {
 
@@ -11,6 +14,15 @@ int levelForRate(double moraePerSecond) {
         if (moraePerSecond >= threshold)
             ++level;
     return level;
+}
+
+ItemRate measuredRate(int morae, double spokenSeconds, char decimalSeparator) {
+    const double rate = morae / spokenSeconds;
+    // Read back from its written form with a full stop, whatever separator the file gets.
+    const std::string written = formatRate(rate);
+    double writtenRate = 0;
+    std::from_chars(written.data(), written.data() + written.size(), writtenRate);
+    return {formatRate(rate, decimalSeparator), levelForRate(writtenRate)};
 }
 
 } // namespace hayakuchi

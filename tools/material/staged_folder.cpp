@@ -1,8 +1,10 @@
 #include "tools/material/staged_folder.h"
 
 #include "core/file_descriptor.h"
+#include "tools/material/work_stopped.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -10,6 +12,7 @@
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -35,14 +38,32 @@ void syncFolder(const fs::path& folder) {
         ::syncfs(fd.get());
 }
 
+// Waits for an exclusive lock on the open file; a wait that may be asked to stop looks again
+// every 50 ms, well within the second in which a stopped tool is to end. False with errno set
+// when the file cannot be locked.
+bool lockWhenFree(int fd, const std::stop_token& stop) {
+    if (!stop.stop_possible())
+        return ::flock(fd, LOCK_EX) == 0;
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return true;
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return false;
+        if (stop.stop_requested())
+            throw WorkStopped();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
 } // namespace
 
-FolderLock::FolderLock(const fs::path& target) : file_(sibling(target, ".lock")) {
+FolderLock::FolderLock(const fs::path& target, std::stop_token stop)
+    : file_(sibling(target, ".lock")) {
     // The file is removed when the lock is let go; a run that waited for it then holds a lock
     // on a removed file and tries again on the file now there.
     for (;;) {
         fd_.reset(::open(file_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
-        if (!fd_.isOpen() || ::flock(fd_.get(), LOCK_EX) != 0) {
+        if (!fd_.isOpen() || !lockWhenFree(fd_.get(), stop)) {
             const int error = errno;
             throw std::runtime_error("cannot lock " + file_.string() + ": " + std::strerror(error));
         }

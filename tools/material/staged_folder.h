@@ -3,14 +3,17 @@
 #include "core/file_descriptor.h"
 
 #include <filesystem>
+#include <stop_token>
 
 namespace hayakuchi {
 
 // Holds an exclusive lock on a hidden file next to a folder being made for as long as it
 // lives, so that two runs making the same folder take turns; the file goes with the lock.
+// Waiting for another run's turn to end raises WorkStopped (work_stopped.h) when `stop` is
+// asked for.
 class FolderLock {
 public:
-    explicit FolderLock(const std::filesystem::path& target);
+    explicit FolderLock(const std::filesystem::path& target, std::stop_token stop = {});
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
     ~FolderLock();

@@ -1,20 +1,63 @@
 #include "tools/material/whole_file.h"
 
+#include "core/regular_file.h"
+#include "tools/material/unreadable_file.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <sstream>
+#include <limits>
+#include <optional>
 #include <stdexcept>
+#include <system_error>
+#include <unistd.h>
 
 namespace hayakuchi {
+namespace {
+
+[[noreturn]] void cannotRead(const std::filesystem::path& file, const std::string& reason) {
+    throw std::runtime_error("cannot read " + file.string() + ": " + reason);
+}
+
+// A file that became something else between its status and its opening.
+[[noreturn]] void cannotRead(const std::filesystem::path& file, int error) {
+    cannotRead(file, error == EISDIR   ? "it is a folder"
+                     : error == EINVAL ? "it is not a plain file"
+                                       : std::strerror(error));
+}
+
+} // namespace
+
+std::string readFileStart(const std::filesystem::path& file, std::size_t mostBytes) {
+    // A plain file only: a FIFO or a device may never end; neither is opened.
+    if (const std::optional<UnreadableFile> unreadable = unreadableFile(file))
+        cannotRead(file, unreadable->reason);
+    RegularFile opened;
+    try {
+        opened = openRegularFile(file);
+    } catch (const std::system_error& failure) {
+        cannotRead(file, failure.code().value());
+    }
+    std::string content;
+    content.reserve(std::min(static_cast<std::size_t>(opened.size), mostBytes));
+    char buffer[64 * 1024];
+    while (content.size() < mostBytes) {
+        const ssize_t got =
+            ::read(opened.fd.get(), buffer, std::min(sizeof buffer, mostBytes - content.size()));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            cannotRead(file, errno);
+        if (got == 0)
+            break;
+        content.append(buffer, static_cast<std::size_t>(got));
+    }
+    return content;
+}
 
 std::string readWholeFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("cannot read " + file.string() + ": " + std::strerror(errno));
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
+    return readFileStart(file, std::numeric_limits<std::size_t>::max());
 }
 
 void writeWholeFile(const std::filesystem::path& file, std::string_view bytes) {

@@ -1,0 +1,57 @@
+#include "core/dictation.h"
+
+#include "core/answer_check.h"
+#include "core/drill_steps.h"
+
+namespace hayakuchi {
+
+namespace {
+
+std::string tallyText(int right, int checked) {
+    return std::to_string(right) + "／" + std::to_string(checked);
+}
+
+} // namespace
+
+void Dictation::itemPlayed(int level) {
+    open_ = true;
+    checked_ = false;
+    // The same grouping as the stars shown: any level outside 2 to 5 is one star.
+    stars_ = level >= 2 && level <= 5 ? level : 1;
+}
+
+void Dictation::revealed() {
+    open_ = false;
+}
+
+Dictation::EnterAction Dictation::onEnter(std::string_view typed) const {
+    if (!open_)
+        return EnterAction::PlayNext;
+    return typed.empty() ? EnterAction::Nothing : EnterAction::Check;
+}
+
+bool Dictation::check(std::string_view typed, std::string_view heldAnswer) {
+    const bool right = answerMatches(typed, heldAnswer);
+    if (open_ && !checked_) {
+        checked_ = true;
+        for (Tally* tally : {&total_, &byStars_[static_cast<std::size_t>(stars_ - 1)]}) {
+            ++tally->checked;
+            tally->right += right ? 1 : 0;
+        }
+    }
+    if (right)
+        open_ = false;
+    return right;
+}
+
+std::vector<std::string> Dictation::scoreParts() const {
+    std::vector<std::string> parts{"正解 " + tallyText(total_.right, total_.checked)};
+    for (int stars = 1; stars <= 5; ++stars) {
+        const Tally& tally = byStars_[static_cast<std::size_t>(stars - 1)];
+        if (tally.checked > 0)
+            parts.push_back(DifficultyStars(stars) + " " + tallyText(tally.right, tally.checked));
+    }
+    return parts;
+}
+
+} // namespace hayakuchi

@@ -1,0 +1,79 @@
+#include "tools/check/check_options.h"
+
+#include "core/conversions.h"
+#include "core/material_layout.h"
+#include "core/version.h"
+#include "tools/material/command_line.h"
+
+#include <QLocale>
+
+namespace hayakuchi {
+
+std::optional<int> parseCheckOptions(int argc, char** argv, CheckOptions& options) {
+    CommandLine line("hayakuchi-check", checkUsage(), ProgramVersion);
+    CLI::App& app = line.options();
+    app.add_flag("--dump", options.dump);
+    std::string separator;
+    app.add_option("--decimal-separator", separator)
+        ->check(CLI::Validator(
+            [](const std::string& text) {
+                if (text.size() == 1 && text[0] != '\0' &&
+                    static_cast<unsigned char>(text[0]) < 0x80)
+                    return std::string();
+                return "must be one ASCII character, not \"" + text + "\"";
+            },
+            "C"));
+    std::string folder;
+    CLI::Option* folderGiven = app.add_option("DIR", folder);
+    line.describeExtraArgument([&folder](const std::string& extra) {
+        return "only one folder can be checked, got \"" + folder + "\" and \"" + extra + "\"";
+    });
+    if (const std::optional<int> status = line.parse(argc, argv))
+        return status;
+    if (!separator.empty())
+        options.decimalSeparator = separator[0];
+    if (folderGiven->count() > 0) {
+        if (folder.empty())
+            return line.usageError("the folder name is empty");
+        options.folder = folder;
+    }
+    return std::nullopt;
+}
+
+std::string checkUsage() {
+    return R"(Usage: hayakuchi-check [--dump] [--decimal-separator C] [DIR]
+
+Checks the drill's material in DIR (default: the current directory): the item-list
+file )" + std::string(ItemListFileName) +
+           " and the sound files in DIR/" + std::string(SoundFolderName) +
+           R"(. Each position 1-400 is
+played next and then revealed, as the drill would do it; every problem is reported
+with the position first and the text the drill's error box would show. Runs of
+positions with the same problem are folded into one line. An item-list file saved
+in UTF-8 instead of code page 932 is reported as a problem too.
+
+Options:
+  --dump                  print one JSON object per position (JSON Lines) instead:
+                          position, cells, level_line, sound_path, sound_found,
+                          answer_line, rate_line, error
+  --decimal-separator C   read speech rates with C as the decimal separator
+                          (default: the user's locale's separator, or "." when
+                          that is not one ASCII character)
+  -h, --help              print this help
+  --version               print the program's version
+
+Exit status:
+  0  every position plays and reveals without error and every sound file exists
+  1  problems were found
+  2  the item-list file cannot be opened (the error box's text goes to stderr),
+     or the command line is wrong
+)";
+}
+
+char userDecimalSeparator() {
+    // Read the way the drill reads it, from Qt's locale data: the C library knows only the
+    // locales generated on this machine and would disagree with the drill elsewhere.
+    return decimalSeparatorFrom(QLocale().decimalPoint().toStdString());
+}
+
+} // namespace hayakuchi

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "tools/check/folder_check.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace hayakuchi {
+
+// One line per problem: an item-list file saved in UTF-8 first, named by the file's name, then
+// the positions in order, the position first. A failing step is reported with the error box's
+// text; a run of neighbouring positions with the same problem is folded into one line
+// ("37–400: …").
+std::vector<std::string> problemLines(const FolderCheck& check);
+
+// The closing line: what was checked (the item-list file named as shownFile, where the
+// material will be) and how many positions fail or lack their sound file, and whether the file
+// is in UTF-8.
+std::string summaryLine(const FolderCheck& check, const std::filesystem::path& shownFile);
+
+} // namespace hayakuchi

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "ui/self_sizing_label.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace hayakuchi {
+
+// What 書き取り adds below the drill's controls: the answer field (「答え」), the mark beside it
+// (「判定」: ○ or ×) and the score line (「成績」). Made when 書き取り is switched on, which grows
+// the window to hold them; destroying it takes them away and gives the window back its size, so
+// that the window is again exactly the drill's.
+class DictationPanel {
+public:
+    // The field comes after `lastInTabOrder` in the tab order.
+    DictationPanel(QMainWindow& window, QWidget& lastInTabOrder);
+    ~DictationPanel();
+    DictationPanel(const DictationPanel&) = delete;
+    DictationPanel& operator=(const DictationPanel&) = delete;
+
+    QLineEdit& answerEntry() { return *answerEntry_; }
+    SelfSizingLabel& markLabel() { return *markLabel_; }
+    QLabel& scoreLine() { return *scoreLine_; }
+    bool holds(const QWidget* widget) const;
+
+    // A new item: the field emptied and focused, no mark.
+    void startItem();
+    void showMark(bool right);
+    // The first part always, then as many of the others as fit on the line.
+    void showScore(const std::vector<std::string>& parts);
+
+private:
+    QMainWindow& window_;
+    std::unique_ptr<QLineEdit> answerEntry_;
+    std::unique_ptr<SelfSizingLabel> markLabel_;
+    std::unique_ptr<QLabel> scoreLine_;
+};
+
+} // namespace hayakuchi
