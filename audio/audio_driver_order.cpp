@@ -18,8 +18,9 @@ std::string preferredAudioDrivers(std::span<const std::string_view> builtIn) {
     std::vector<std::string_view> order;
     for (const std::string_view driver : builtIn) {
         if (driver == PipeWire ||
-            std::find(OnlyWhenNamed.begin(), OnlyWhenNamed.end(), driver) != OnlyWhenNamed.end())
+            std::find(OnlyWhenNamed.begin(), OnlyWhenNamed.end(), driver) != OnlyWhenNamed.end()) {
             continue;
+        }
         order.push_back(driver);
     }
     if (std::find(builtIn.begin(), builtIn.end(), PipeWire) != builtIn.end()) {
@@ -28,8 +29,9 @@ std::string preferredAudioDrivers(std::span<const std::string_view> builtIn) {
     }
     std::string list;
     for (const std::string_view driver : order) {
-        if (!list.empty())
+        if (!list.empty()) {
             list += ',';
+        }
         list += driver;
     }
     return list;

@@ -1,5 +1,5 @@
 // The floor for the drill's start-up figures: the least a Qt widgets program does to show the
-// drill's window. The same controls at the same places (menu, two buttons, two labels, slider, a
+// drill's window. The same controls at the same places (menus, two buttons, two labels, slider, a
 // 400 × 6 table, path box), in the same fonts, shown at once; reads no file; and, as the drill
 // does, loads the sound module (SDL) and opens the sound device once the window is on its way.
 // Built with the same flags as the drill.
@@ -32,8 +32,9 @@ public:
         return parent.isValid() ? 0 : 6;
     }
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override {
-        if (role != Qt::DisplayRole || !index.isValid())
+        if (role != Qt::DisplayRole || !index.isValid()) {
             return {};
+        }
         return index.column() == 0 ? QStringLiteral("%1").arg(index.row() + 1, 4, 10, QChar(u'0'))
                                    : QString::number(index.row() % 7 + index.column());
     }
@@ -61,6 +62,12 @@ int main(int argc, char* argv[]) {
     window.setCentralWidget(central);
     QMenu* setup = window.menuBar()->addMenu(QStringLiteral("setup"));
     setup->addAction(QStringLiteral("hide/show"));
+    QMenu* practice = window.menuBar()->addMenu(QStringLiteral("練習"));
+    practice->addAction(QStringLiteral("もう一度"), QKeySequence(Qt::Key_R));
+    practice->addAction(QStringLiteral("ゆっくり"), QKeySequence(Qt::Key_S));
+    practice->addAction(QStringLiteral("もっとゆっくり"), QKeySequence(Qt::SHIFT | Qt::Key_S));
+    practice->addSeparator();
+    practice->addAction(QStringLiteral("書き取り"))->setCheckable(true);
 
     auto* play = new QPushButton(QStringLiteral("次を再生"), central);
     play->setGeometry(24, 15, 260, 74);
