@@ -141,6 +141,7 @@ struct RequestFigures {
     Latency tenth;
     std::vector<double> allAtServer;
     std::vector<double> playCallUs;
+    std::string driver; // the SDL driver that played them
 };
 
 RequestFigures keptRunning(MonitorCapture& capture, const std::string& tone, double speed) {
@@ -157,12 +158,14 @@ RequestFigures keptRunning(MonitorCapture& capture, const std::string& tone, dou
         (i == 0 ? figures.first : figures.tenth) = heard;
         std::this_thread::sleep_for(std::chrono::milliseconds(150 + 40 * (i % 4)));
     }
+    // Asked while the output still holds its device: SDL names none once it is let go.
+    const char* driver = SDL_GetCurrentAudioDriver();
+    figures.driver = driver ? driver : "none";
     return figures;
 }
 
 // One arrangement's figures.
 struct ServerFigures {
-    std::string driver;
     RequestFigures normal;
     RequestFigures slowed75;
     RequestFigures slowed60;
@@ -194,9 +197,6 @@ std::optional<ServerFigures> underServer(testsupport::SoundServerKind kind,
     }
     ServerFigures figures;
     figures.normal = keptRunning(capture, tone, 1.0);
-    // Which driver SDL took, now that an output has been heard.
-    const char* driver = SDL_GetCurrentAudioDriver();
-    figures.driver = driver ? driver : "none";
     // The practice keys' slower plays, stretched as they stream.
     figures.slowed75 = keptRunning(capture, tone, 0.75);
     figures.slowed60 = keptRunning(capture, tone, 0.6);
@@ -249,7 +249,7 @@ int main() {
                 "from the\nrecorder's timing; reached the recorder: an upper bound); the device "
                 "kept running,\nfirst request 3 s after the output was made\n");
     std::printf("  %-44s %16s %16s %16s\n", "", "PulseAudio", "PipeWire+pulse", "PipeWire alone");
-    row("SDL driver that played", [](const ServerFigures& f) { return f.driver; });
+    row("SDL driver that played", [](const ServerFigures& f) { return f.normal.driver; });
     row("1st request at the server",
         [&](const ServerFigures& f) { return fixed(f.normal.first.atServer); });
     row("1st request reached the recorder",
@@ -263,9 +263,8 @@ int main() {
     row("all ten at the server: max", [&](const ServerFigures& f) {
         return fixed(*std::max_element(f.normal.allAtServer.begin(), f.normal.allAtServer.end()));
     });
-    for (const auto& [name, slowed] :
-         {std::pair{"slowed to 0.75x", &ServerFigures::slowed75},
-          std::pair{"slowed to 0.6x", &ServerFigures::slowed60}}) {
+    for (const auto& [name, slowed] : {std::pair{"slowed to 0.75x", &ServerFigures::slowed75},
+                                       std::pair{"slowed to 0.6x", &ServerFigures::slowed60}}) {
         row((std::string(name) + ": 1st at the server").c_str(),
             [&](const ServerFigures& f) { return fixed((f.*slowed).first.atServer); });
         row((std::string(name) + ": 10th at the server").c_str(),
