@@ -1,8 +1,13 @@
 #include "audio/playback_device.h"
 
+#include "audio/audio_driver_order.h"
+
 #include <SDL.h>
 #include <SDL_hints.h>
 #include <alsa/error.h>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace hayakuchi {
 
@@ -22,6 +27,22 @@ Uint16 deviceBufferFrames(int rate) {
 // ALSA, SDL's fallback when no sound server answers, prints its failures on the console; without a
 // device the program is to run silently.
 void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+// SDL's own order with PipeWire before ALSA (audio/audio_driver_order.h). Set as a hint, so that
+// a user's SDL_AUDIODRIVER still decides.
+void preferDrivers() {
+    std::vector<std::string_view> builtIn;
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
+        builtIn.emplace_back(SDL_GetAudioDriver(i));
+    }
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, preferredAudioDrivers(builtIn).c_str());
+}
+
+// A server whose stream has not been pulled for this long is gone: a running one pulls every
+// few milliseconds, and a stall of a second would itself be a long dropout.
+constexpr auto PullsStopped = std::chrono::seconds(1);
+// While idle, at least this much silence stays queued: more than lasts between two looks.
+constexpr double IdleSilenceSeconds = 1.0;
 
 SDL_AudioSpec wantedFormat() {
     SDL_AudioSpec wanted{};
@@ -48,6 +69,7 @@ PlaybackDevice::PlaybackDevice() {
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Hayakuchi");
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "Recording");
     snd_lib_error_set_handler(quietAlsa);
+    preferDrivers();
     subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (!subsystem_) {
         return;
@@ -58,6 +80,13 @@ PlaybackDevice::PlaybackDevice() {
                                       SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
     if (device_ != 0) {
         SDL_PauseAudioDevice(device_, 0);
+        watchPulls_ = std::string_view(SDL_GetCurrentAudioDriver()) == "pipewire";
+        if (watchPulls_) {
+            const auto frameBytes = format_.channels * SDL_AUDIO_BITSIZE(format_.format) / 8;
+            silence_.assign(static_cast<std::size_t>(frameBytes * format_.freq / 4),
+                            format_.silence);
+            keepPulling();
+        }
     }
 }
 
@@ -70,19 +99,57 @@ PlaybackDevice::~PlaybackDevice() {
     }
 }
 
-bool PlaybackDevice::running() const {
-    return device_ != 0 && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_PLAYING;
+bool PlaybackDevice::running() {
+    if (device_ == 0 || SDL_GetAudioDeviceStatus(device_) != SDL_AUDIO_PLAYING) {
+        return false;
+    }
+    if (!watchPulls_) {
+        return true;
+    }
+    // An empty queue says nothing: there is nothing to pull.
+    if (pulledBytes() != lastPulled_ || SDL_GetQueuedAudioSize(device_) == 0) {
+        watchFromNow();
+        return true;
+    }
+    return Clock::now() - stillSince_ < PullsStopped;
+}
+
+void PlaybackDevice::keepPulling() {
+    // Silence, as SDL plays when nothing is queued; a request drops it first.
+    while (watchPulls_ && !silence_.empty() && queuedSeconds() < IdleSilenceSeconds) {
+        queue(silence_);
+    }
+}
+
+std::uint64_t PlaybackDevice::pulledBytes() const {
+    return device_ == 0 ? 0 : queuedBytes_ - droppedBytes_ - SDL_GetQueuedAudioSize(device_);
+}
+
+void PlaybackDevice::watchFromNow() {
+    lastPulled_ = pulledBytes();
+    stillSince_ = Clock::now();
 }
 
 void PlaybackDevice::clear() {
     if (device_ != 0) {
+        // What the device takes meanwhile is counted as dropped rather than pulled: the count
+        // stays exact from here on.
+        droppedBytes_ += SDL_GetQueuedAudioSize(device_);
         SDL_ClearQueuedAudio(device_);
     }
 }
 
 void PlaybackDevice::queue(std::span<const std::uint8_t> samples) {
-    if (device_ != 0 && !samples.empty()) {
-        SDL_QueueAudio(device_, samples.data(), static_cast<Uint32>(samples.size()));
+    if (device_ == 0 || samples.empty()) {
+        return;
+    }
+    // Nothing could be pulled while the queue was empty.
+    const bool wasEmpty = SDL_GetQueuedAudioSize(device_) == 0;
+    if (SDL_QueueAudio(device_, samples.data(), static_cast<Uint32>(samples.size())) == 0) {
+        queuedBytes_ += samples.size();
+        if (wasEmpty) {
+            watchFromNow();
+        }
     }
 }
 

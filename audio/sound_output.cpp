@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -84,6 +85,10 @@ struct SoundOutput::Impl {
         std::optional<PlaybackDevice> device;
         auto retryDelay = FirstRetry;
         auto nextAttempt = Clock::now();
+        // The last request, and what the device had taken when it came: a device lost before it
+        // took any of it (a server that went away unnoticed) never played it.
+        std::optional<Request> last;
+        std::uint64_t pulledBeforeLast = 0;
         for (;;) {
             const bool running = device && device->running();
             std::optional<Request> wanted;
@@ -101,6 +106,12 @@ struct SoundOutput::Impl {
                 if (!wanted && Clock::now() < nextAttempt) {
                     continue;
                 }
+                // Played on the next device instead, if that one opens; never kept longer, so
+                // that a sound does not come back long after its press.
+                if (!wanted && device && last && device->pulledBytes() == pulledBeforeLast) {
+                    wanted = std::move(last);
+                }
+                last.reset();
                 device.reset();
                 device.emplace();
                 retryDelay =
@@ -108,7 +119,11 @@ struct SoundOutput::Impl {
                 nextAttempt = Clock::now() + retryDelay;
             }
             if (wanted && device->running()) {
+                pulledBeforeLast = device->pulledBytes();
+                last = wanted;
                 play(*device, *wanted);
+            } else if (device->running()) {
+                device->keepPulling();
             }
         }
     }

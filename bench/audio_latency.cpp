@@ -1,10 +1,13 @@
-// Sound output figures: request → first audible sample at the sound server for the 1st and the
-// 10th request, at full speed and slowed as the practice keys ask, against a device opened at the
-// request on an idle server; the caller's cost of play(); and the decode of a 10 s 44.1 kHz stereo
-// recording into the device format, against reading its bytes.
+// Sound output figures under each sound server arrangement side by side (PulseAudio; PipeWire
+// with its PulseAudio service; PipeWire alone): which SDL driver played, request → first audible
+// sample at the sound server for the 1st and the 10th request, at full speed and slowed as the
+// practice keys ask, against a device opened at the request on an idle sink, and how long letting
+// go of the output takes. Then the caller's cost of
+// play(), and the decode of a 10 s 44.1 kHz stereo recording into the device format, against
+// reading its bytes.
 //
-// Plays to a null sink of its own on the running PulseAudio server (scripts/lib/services.sh
-// hk_start_pulse), or on a private server it starts when none answers.
+// Each arrangement is a private server this benchmark starts (tests/audio/sound_server.h), so
+// PulseAudio, PipeWire, WirePlumber and pipewire-pulse must be installed (scripts/lib/deps.sh).
 
 #include "audio/device_format_conversion.h"
 #include "audio/sound_output.h"
@@ -13,7 +16,9 @@
 #include "tests/audio/sound_server.h"
 #include "tests/audio/tone_files.h"
 
+#include <SDL_audio.h>
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -40,10 +45,10 @@ double median(std::vector<double> values) {
 }
 
 // When a request was heard, in ms after it was made: `atServer` estimates when the null sink
-// played its first sample, `reachedParec` is when that sample arrived here (an upper bound).
+// played its first sample, `reachedRecorder` is when that sample arrived here (an upper bound).
 struct Latency {
     double atServer = NAN;
-    double reachedParec = NAN;
+    double reachedRecorder = NAN;
 };
 
 template <typename Request> Latency latency(MonitorCapture& capture, Request&& request) {
@@ -56,29 +61,6 @@ template <typename Request> Latency latency(MonitorCapture& capture, Request&& r
     }
     const auto first = from + heard->begin;
     return {ms(capture.timeOf(first) - asked), ms(capture.arrivalOf(first) - asked)};
-}
-
-struct RequestFigures {
-    std::vector<Latency> latencies;
-    std::vector<double> playCallUs;
-};
-
-// Ten requests to one SoundOutput at `speed`, the first `settle` after its creation, as the
-// window makes its first request some time after start-up.
-RequestFigures keptRunning(MonitorCapture& capture, const std::string& tone, Clock::duration settle,
-                           double speed = 1.0) {
-    RequestFigures figures;
-    SoundOutput output;
-    std::this_thread::sleep_for(settle);
-    for (int i = 0; i < 10; ++i) {
-        figures.latencies.push_back(latency(capture, [&] {
-            const auto start = Clock::now();
-            output.play(tone, speed);
-            figures.playCallUs.push_back(ms(Clock::now() - start) * 1000);
-        }));
-        std::this_thread::sleep_for(std::chrono::milliseconds(150 + 40 * (i % 4)));
-    }
-    return figures;
 }
 
 // The baseline: the device opened at the request, on a sound server that was idle before, as
@@ -152,31 +134,82 @@ DecodeFigures decode(const std::string& path) {
     return {median(load), median(first), median(whole), median(read)};
 }
 
+// Ten requests to one SoundOutput, the first 3 s after its creation, as the window makes its first
+// request some time after start-up.
+struct RequestFigures {
+    Latency first;
+    Latency tenth;
+    std::vector<double> allAtServer;
+    std::vector<double> playCallUs;
+    std::string driver; // the SDL driver that played them
+};
+
+RequestFigures keptRunning(MonitorCapture& capture, const std::string& tone, double speed) {
+    RequestFigures figures;
+    SoundOutput output;
+    std::this_thread::sleep_for(3s);
+    for (int i = 0; i < 10; ++i) {
+        const auto heard = latency(capture, [&] {
+            const auto start = Clock::now();
+            output.play(tone, speed);
+            figures.playCallUs.push_back(ms(Clock::now() - start) * 1000);
+        });
+        figures.allAtServer.push_back(heard.atServer);
+        (i == 0 ? figures.first : figures.tenth) = heard;
+        std::this_thread::sleep_for(std::chrono::milliseconds(150 + 40 * (i % 4)));
+    }
+    // Asked while the output still holds its device: SDL names none once it is let go.
+    const char* driver = SDL_GetCurrentAudioDriver();
+    figures.driver = driver ? driver : "none";
+    return figures;
+}
+
+// One arrangement's figures.
+struct ServerFigures {
+    RequestFigures normal;
+    RequestFigures slowed75;
+    RequestFigures slowed60;
+    Latency baseline;
+    double destroyedWhilePlayingMs = NAN;
+    double destroyedOnIdleSinkMs = NAN;
+};
+
+std::optional<ServerFigures> underServer(testsupport::SoundServerKind kind,
+                                         const testsupport::ScratchFolder& files,
+                                         const std::string& tone,
+                                         const std::string& longRecording) {
+    // The helpers record and make sinks the way this server wants.
+    setenv("HAYAKUCHI_TEST_SERVER", testsupport::nameOf(kind), 1);
+    const auto folder = files.path() / testsupport::nameOf(kind);
+    std::filesystem::create_directories(folder);
+    testsupport::PrivateSoundServer server(folder, kind);
+    if (!server.start()) {
+        std::fprintf(stderr, "%s did not start (logs in %s)\n", testsupport::nameOf(kind),
+                     folder.c_str());
+        return std::nullopt;
+    }
+    testsupport::PrivateSink sink;
+    MonitorCapture capture(sink.name());
+    if (sink.name().empty() || !capture.waitLive(5s)) {
+        std::fprintf(stderr, "%s: nothing recorded from a sink of its own\n",
+                     testsupport::nameOf(kind));
+        return std::nullopt;
+    }
+    ServerFigures figures;
+    figures.normal = keptRunning(capture, tone, 1.0);
+    // The practice keys' slower plays, stretched as they stream.
+    figures.slowed75 = keptRunning(capture, tone, 0.75);
+    figures.slowed60 = keptRunning(capture, tone, 0.6);
+    figures.baseline = openedAtRequestOnIdleServer(tone);
+    figures.destroyedWhilePlayingMs = destructionMs(longRecording, 3s);
+    figures.destroyedOnIdleSinkMs = destructionOnIdleSinkMs(longRecording);
+    return figures;
+}
+
 } // namespace
 
 int main() {
     testsupport::ScratchFolder files;
-    std::optional<testsupport::PrivateSoundServer> ownServer;
-    if (!testsupport::soundServerAnswers()) {
-        ownServer.emplace(files.path());
-        if (!ownServer->start()) {
-            std::fprintf(stderr, "no sound server answers and pulseaudio did not start\n");
-            return 1;
-        }
-        std::printf("sound server: a private PulseAudio started for this run\n");
-    } else {
-        std::printf("sound server: the running one\n");
-    }
-    testsupport::PrivateSink sink;
-    if (sink.name().empty()) {
-        std::fprintf(stderr, "the sound server refused a null sink\n");
-        return 1;
-    }
-    MonitorCapture capture(sink.name());
-    if (!capture.waitLive(5s)) {
-        std::fprintf(stderr, "parec delivers nothing from %s\n", sink.name().c_str());
-        return 1;
-    }
     const auto tone = testsupport::makeTone(files, "tone.wav", {440, 0.15, 44100, 1, {}});
     const auto longRecording =
         testsupport::makeTone(files, "ten-seconds.wav", {440, 10.0, 44100, 2, {"-b", "16"}});
@@ -187,63 +220,66 @@ int main() {
         return 1;
     }
 
-    const auto settle = 3s;
-    const auto kept = keptRunning(capture, tone, settle);
-    const auto first = kept.latencies.front();
-    const auto tenth = kept.latencies.back();
-    std::vector<double> all;
-    for (const auto& l : kept.latencies) {
-        all.push_back(l.reachedParec);
-    }
-    const auto base = openedAtRequestOnIdleServer(tone);
-    std::optional<Latency> runningServer;
-    {
-        // The same, but on the sink that has been running all along.
-        std::optional<SoundOutput> output;
-        runningServer = latency(capture, [&] {
-            output.emplace();
-            output->play(tone);
-        });
+    using testsupport::SoundServerKind;
+    const std::array kinds = {SoundServerKind::PulseAudio, SoundServerKind::PipeWireWithPulse,
+                              SoundServerKind::PipeWireAlone};
+    std::vector<ServerFigures> figures;
+    for (const auto kind : kinds) {
+        std::fprintf(stderr, "measuring under %s...\n", testsupport::nameOf(kind));
+        auto measured = underServer(kind, files, tone, longRecording);
+        if (!measured) {
+            return 1;
+        }
+        figures.push_back(std::move(*measured));
     }
 
-    std::printf("\nrequest -> first audible sample at the null sink (ms; at the server: estimated "
-                "from the monitor's timing; reached parec: upper bound)\n");
-    std::printf("  device kept running, first request %.0f s after creation\n",
-                std::chrono::duration<double>(settle).count());
-    std::printf("    1st request   at the server %6.1f   reached parec %6.1f   (%.4fx baseline)\n",
-                first.atServer, first.reachedParec, first.reachedParec / base.reachedParec);
-    std::printf("    10th request  at the server %6.1f   reached parec %6.1f   (%.4fx baseline)\n",
-                tenth.atServer, tenth.reachedParec, tenth.reachedParec / base.reachedParec);
-    std::printf("    all ten reached parec: median %.1f, max %.1f\n", median(all),
-                *std::max_element(all.begin(), all.end()));
-    // The practice keys' slower plays, stretched as they stream, beside the normal ones.
-    for (const double speed : {0.75, 0.6}) {
-        const auto slowed = keptRunning(capture, tone, settle, speed);
-        std::vector<double> reached;
-        for (const auto& l : slowed.latencies) {
-            reached.push_back(l.reachedParec);
+    const auto row = [&](const char* what, auto value) {
+        std::printf("  %-44s", what);
+        for (const auto& f : figures) {
+            std::printf(" %16s", value(f).c_str());
         }
-        std::printf("    slowed to %.2fx: 1st at the server %6.1f, 10th at the server %6.1f   "
-                    "reached parec %6.1f   (%.4fx the normal 10th); all ten reached parec: "
-                    "median %.1f, max %.1f\n",
-                    speed, slowed.latencies.front().atServer, slowed.latencies.back().atServer,
-                    slowed.latencies.back().reachedParec,
-                    slowed.latencies.back().reachedParec / tenth.reachedParec, median(reached),
-                    *std::max_element(reached.begin(), reached.end()));
+        std::printf("\n");
+    };
+    const auto fixed = [](double v) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1f", v);
+        return std::string(text);
+    };
+    std::printf("\nrequest -> first audible sample at a null sink, ms (at the server: estimated "
+                "from the\nrecorder's timing; reached the recorder: an upper bound); the device "
+                "kept running,\nfirst request 3 s after the output was made\n");
+    std::printf("  %-44s %16s %16s %16s\n", "", "PulseAudio", "PipeWire+pulse", "PipeWire alone");
+    row("SDL driver that played", [](const ServerFigures& f) { return f.normal.driver; });
+    row("1st request at the server",
+        [&](const ServerFigures& f) { return fixed(f.normal.first.atServer); });
+    row("1st request reached the recorder",
+        [&](const ServerFigures& f) { return fixed(f.normal.first.reachedRecorder); });
+    row("10th request at the server",
+        [&](const ServerFigures& f) { return fixed(f.normal.tenth.atServer); });
+    row("10th request reached the recorder",
+        [&](const ServerFigures& f) { return fixed(f.normal.tenth.reachedRecorder); });
+    row("all ten at the server: median",
+        [&](const ServerFigures& f) { return fixed(median(f.normal.allAtServer)); });
+    row("all ten at the server: max", [&](const ServerFigures& f) {
+        return fixed(*std::max_element(f.normal.allAtServer.begin(), f.normal.allAtServer.end()));
+    });
+    for (const auto& [name, slowed] : {std::pair{"slowed to 0.75x", &ServerFigures::slowed75},
+                                       std::pair{"slowed to 0.6x", &ServerFigures::slowed60}}) {
+        row((std::string(name) + ": 1st at the server").c_str(),
+            [&](const ServerFigures& f) { return fixed((f.*slowed).first.atServer); });
+        row((std::string(name) + ": 10th at the server").c_str(),
+            [&](const ServerFigures& f) { return fixed((f.*slowed).tenth.atServer); });
+        row((std::string(name) + ": all ten, median").c_str(),
+            [&](const ServerFigures& f) { return fixed(median((f.*slowed).allAtServer)); });
     }
-    std::printf("  baseline, device opened at the request on an idle sound server: reached parec "
-                "%.1f\n",
-                base.reachedParec);
-    std::printf("  (device opened at the request while the sink was already running: reached parec "
-                "%.1f)\n",
-                runningServer->reachedParec);
-    std::printf("  play() on the caller's thread: median %.1f us, max %.1f us\n",
-                median(kept.playCallUs),
-                *std::max_element(kept.playCallUs.begin(), kept.playCallUs.end()));
-    std::printf(
-        "  SoundOutput destroyed while a recording plays: %.1f ms; 0.5 s after its creation "
-        "on an idle sink: %.1f ms\n",
-        destructionMs(longRecording, 3s), destructionOnIdleSinkMs(longRecording));
+    row("baseline: opened at the request, idle sink",
+        [&](const ServerFigures& f) { return fixed(f.baseline.atServer); });
+    row("play() on the caller's thread, median us",
+        [&](const ServerFigures& f) { return fixed(median(f.normal.playCallUs)); });
+    row("output let go while a recording plays, ms",
+        [&](const ServerFigures& f) { return fixed(f.destroyedWhilePlayingMs); });
+    row("let go 0.5 s after creation, idle sink, ms",
+        [&](const ServerFigures& f) { return fixed(f.destroyedOnIdleSinkMs); });
 
     std::printf("\ndecode of 10 s into 44.1 kHz float stereo (median of 15 runs, done on the sound "
                 "thread)\n");

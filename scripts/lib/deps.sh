@@ -10,11 +10,15 @@ hk_packages_build=(
     fonts-ipafont-gothic
     imagemagick
 )
+# PipeWire as desktops run it, beside PulseAudio: the sound server tests run under both. Never
+# pipewire-alsa or pipewire-audio-client-libraries here: installing either removes pulseaudio.
+hk_packages_pipewire=(pipewire pipewire-bin wireplumber pipewire-pulse dbus-daemon)
 hk_packages_test=(
     googletest libgtest-dev
     clang libclang-rt-14-dev clang-tidy
     pulseaudio pulseaudio-utils
-    xvfb xdotool x11-utils libx11-dev imagemagick
+    "${hk_packages_pipewire[@]}"
+    xvfb xdotool x11-utils libx11-dev libxtst-dev imagemagick
     sox espeak-ng desktop-file-utils man-db
     libsox-fmt-all unidic-mecab
     dbus-daemon at-spi2-core gir1.2-atspi-2.0 python3-gi
@@ -28,7 +32,7 @@ hk_packages_material=(sox libsox-fmt-all unidic-mecab)
 # The time-stretchers compared with Sonic, the one the drill uses (bench/stretchers.sh).
 hk_packages_stretchers=(libsoundtouch-dev librubberband-dev sox)
 # The private X and sound servers the benchmarks start (scripts/lib/services.sh).
-hk_packages_servers=(xvfb x11-utils pulseaudio pulseaudio-utils)
+hk_packages_servers=(xvfb x11-utils pulseaudio pulseaudio-utils "${hk_packages_pipewire[@]}")
 
 hk_install_packages() {
     local missing=() pkg

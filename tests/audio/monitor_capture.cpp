@@ -1,5 +1,7 @@
 #include "tests/audio/monitor_capture.h"
 
+#include "tests/audio/sound_server.h"
+
 #include <algorithm>
 #include <unistd.h>
 
@@ -7,20 +9,46 @@ namespace hayakuchi::testsupport {
 
 namespace {
 
-std::vector<std::string> parecCommand(const std::string& sink) {
-    return {"parec",           "-d",
-            sink + ".monitor", "--latency-msec=10",
-            "--raw",           "--format=s16le",
-            "--channels=1",    "--rate=" + std::to_string(MonitorCapture::Rate)};
+// True when this process may start a program at a real-time priority (as root may).
+bool realTimeAllowed() {
+    static const bool allowed = ChildProcess::run({"chrt", "-f", "1", "true"}, "/dev/null") == 0;
+    return allowed;
+}
+
+// The recorder of the test's sound server, writing raw samples to its output: parec on
+// PulseAudio, pw-record on PipeWire (with or without its PulseAudio service).
+std::vector<std::string> recorderCommand(const std::string& sink) {
+    const auto rate = std::to_string(MonitorCapture::Rate);
+    if (testSoundServer() == SoundServerKind::PulseAudio) {
+        return {"parec",          "-d",           sink + ".monitor", "--latency-msec=10", "--raw",
+                "--format=s16le", "--channels=1", "--rate=" + rate};
+    }
+    std::vector<std::string> command;
+    // pw-record takes each piece on its main thread, which on a busy machine falls behind
+    // PipeWire's graph and loses pieces (a 0.5 s tone recorded as 0.43 s); at a real-time
+    // priority it keeps up. The program under test keeps its own priority.
+    if (realTimeAllowed()) {
+        command = {"chrt", "-f", "40"};
+    }
+    // A capture stream aimed at a sink records its monitor only when it asks for that; the sink
+    // the test process plays to (PIPEWIRE_NODE) is not where the recorder is to go; and asking
+    // for no shorter periods than the program's own, it leaves the graph's timing to the
+    // program, as on a desktop.
+    for (std::string part : {"env", "-u", "PIPEWIRE_NODE", "pw-record", "--target", sink.c_str(),
+                             "-P", "{ stream.capture.sink=true }", "--latency", "20ms", "--format",
+                             "s16", "--channels", "1", "--rate", rate.c_str(), "-"}) {
+        command.push_back(std::move(part));
+    }
+    return command;
 }
 
 } // namespace
 
 MonitorCapture::MonitorCapture(const std::string& sink)
-    : parec_(parecCommand(sink), true), reader_([this] { readAll(); }) {}
+    : recorder_(recorderCommand(sink), true), reader_([this] { readAll(); }) {}
 
 MonitorCapture::~MonitorCapture() {
-    parec_.stop();
+    recorder_.stop();
     reader_.join();
 }
 
@@ -28,9 +56,10 @@ void MonitorCapture::readAll() {
     std::vector<std::uint8_t> buffer(4096);
     std::size_t carry = 0; // an odd byte left from the previous read
     for (;;) {
-        const ssize_t got = parec_.stdoutFd() < 0 ? 0
-                                                  : read(parec_.stdoutFd(), buffer.data() + carry,
-                                                         buffer.size() - carry);
+        const ssize_t got =
+            recorder_.stdoutFd() < 0
+                ? 0
+                : read(recorder_.stdoutFd(), buffer.data() + carry, buffer.size() - carry);
         const auto now = Clock::now();
         if (got <= 0) {
             break;

@@ -17,9 +17,10 @@
 
 namespace hayakuchi::testsupport {
 
-// What the sound server plays on a sink, recorded from the sink's monitor with parec as mono
-// 16-bit samples. Each piece is stamped with the moment it arrived, so that a sample can be
-// placed in time against a request.
+// What the sound server plays on a sink, recorded from the sink's monitor (with parec, or
+// pw-record on PipeWire) as mono 16-bit samples. Each piece is stamped with the moment it arrived
+// here, so that a sample is placed in time from when the recorder delivered it, never from when
+// the recorder was started.
 class MonitorCapture {
 public:
     using Clock = std::chrono::steady_clock;
@@ -34,7 +35,7 @@ public:
     MonitorCapture(const MonitorCapture&) = delete;
     MonitorCapture& operator=(const MonitorCapture&) = delete;
 
-    // Waits until parec delivers; false if it did not within the timeout.
+    // Waits until the recorder delivers; false if it did not within the timeout.
     bool waitLive(Clock::duration timeout);
     // Waits until the recording so far satisfies the test; false on timeout.
     bool waitUntil(const std::function<bool(std::span<const std::int16_t>)>& test,
@@ -51,7 +52,7 @@ public:
     // it in that piece, taking the earliest estimate from the pieces around it.
     Clock::time_point timeOf(std::size_t n) const;
     // When the piece holding sample n arrived here: later than the server played it by up to
-    // parec's latency, never earlier.
+    // the recorder's latency, never earlier.
     Clock::time_point arrivalOf(std::size_t n) const;
 
 private:
@@ -62,7 +63,7 @@ private:
 
     void readAll();
 
-    ChildProcess parec_;
+    ChildProcess recorder_;
     mutable std::mutex mutex_;
     std::condition_variable grown_;
     std::vector<std::int16_t> samples_;

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <optional>
 #include <thread>
 
@@ -29,8 +30,9 @@ TEST(SoundServerFaults, WithoutAnySoundServerEverythingIsAHarmlessNoOp) {
     const auto nowhere = files.path() / "nowhere";
     setenv("XDG_RUNTIME_DIR", nowhere.c_str(), 1);
     setenv("PULSE_SERVER", ("unix:" + (nowhere / "native").string()).c_str(), 1);
-    unsetenv("PULSE_SINK");
-    unsetenv("SDL_AUDIODRIVER");
+    for (const char* name : {"PULSE_SINK", "PIPEWIRE_REMOTE", "PIPEWIRE_RUNTIME_DIR",
+                             "PIPEWIRE_NODE", "SDL_AUDIODRIVER"})
+        unsetenv(name);
     const auto tone = testsupport::makeTone(files, "t0001.wav", {440, 0.3, 44100, 1, {}});
     ASSERT_FALSE(tone.empty());
 
@@ -58,46 +60,75 @@ TEST(SoundServerFaults, WithoutAnySoundServerEverythingIsAHarmlessNoOp) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the program is to run silently";
 }
 
-TEST(SoundServerFaults, ARequestAfterTheServerCameBackIsHeard) {
-    testsupport::ScratchFolder files;
-    // While the server is away SDL would fall back to ALSA, and SDL 2.26 loses the device list
-    // entries its ALSA hot-plug thread adds while the audio subsystem shuts down, which the
-    // sanitizer build reports. The fallback is the other test's subject, not this one's.
-    setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
-    testsupport::PrivateSoundServer server(files.path());
-    ASSERT_TRUE(server.start()) << "pulseaudio did not start";
-    const auto tone = testsupport::makeTone(files, "t0001.wav", {440, 0.5, 44100, 1, {}});
-    ASSERT_FALSE(tone.empty());
-
-    SoundOutput output;
-    {
+// A sound server of the test's own in the test's arrangement, stopped (all of its processes) in
+// the middle of a 3 s tone and started again.
+class SoundServerLost : public testing::Test {
+protected:
+    void SetUp() override {
+        // While the server is away SDL would fall back to ALSA, and SDL 2.26 loses the device
+        // list entries its ALSA hot-plug thread adds while the audio subsystem shuts down, which
+        // the sanitizer build reports. The fallback is the other test's subject, not these: the
+        // driver is the one the drill's own choice of drivers takes under this server.
+        setenv("SDL_AUDIODRIVER", testsupport::expectedDriver(server_.kind()), 1);
+        ASSERT_TRUE(server_.start()) << testsupport::nameOf(server_.kind()) << " did not start";
+        tone_ = testsupport::makeTone(files_, "t0001.wav", {440, 0.5, 44100, 1, {}});
+        const auto playing = testsupport::makeTone(files_, "t0002.wav", {440, 3.0, 44100, 1, {}});
+        ASSERT_FALSE(tone_.empty());
+        ASSERT_FALSE(playing.empty());
+        output_.emplace();
         MonitorCapture capture(testsupport::PrivateSoundServer::Sink);
         ASSERT_TRUE(capture.waitLive(5s));
-        output.play(tone);
+        output_->play(playing);
         ASSERT_TRUE(capture.waitHeard(0, 5s)) << "not heard before the server went away";
+        server_.stop();
     }
 
-    server.stop();
+    // Asks for the tone once the server is back and waits for it to be heard.
+    void expectToneHeard() {
+        MonitorCapture capture(testsupport::PrivateSoundServer::Sink);
+        ASSERT_TRUE(capture.waitLive(5s));
+        const auto from = capture.sampleCount();
+        const auto asked = Clock::now();
+        output_->play(tone_);
+        // A device opened afresh on a null sink is first pulled about two seconds later.
+        const bool heard = capture.waitHeard(from, 6s);
+        ASSERT_TRUE(heard) << "the first request after the return is lost";
+        std::cout << "heard " << secondsSince(asked) << " s after the request\n";
+
+        // A slowed request after the return plays whole, 1/0.6 as long.
+        ASSERT_TRUE(capture.waitEnded(from, 200ms, 5s));
+        const auto slowedFrom = capture.sampleCount();
+        output_->play(tone_, 0.6);
+        const auto slowed = capture.waitEnded(slowedFrom, 200ms, 5s);
+        ASSERT_TRUE(slowed) << "a slowed request after the return is lost";
+        EXPECT_NEAR(MonitorCapture::seconds(slowed->length()), 0.5 / 0.6, 0.1);
+
+        // Nothing waits for the server that went away when the output is let go.
+        const auto ending = Clock::now();
+        output_.reset();
+        EXPECT_LT(secondsSince(ending), 2.0) << "letting go of the sound output";
+    }
+
+    testsupport::ScratchFolder files_;
+    testsupport::PrivateSoundServer server_{files_.path()};
+    std::string tone_;
+    std::optional<SoundOutput> output_;
+};
+
+TEST_F(SoundServerLost, ARequestAfterTheServerCameBackIsHeard) {
     const auto asked = Clock::now();
-    output.play(tone);
+    output_->play(tone_);
     EXPECT_LT(secondsSince(asked), 0.5) << "a request while the server is away";
     std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(server_.start()) << testsupport::nameOf(server_.kind()) << " did not start again";
+    expectToneHeard();
+}
 
-    ASSERT_TRUE(server.start()) << "pulseaudio did not start again";
-    MonitorCapture capture(testsupport::PrivateSoundServer::Sink);
-    ASSERT_TRUE(capture.waitLive(5s));
-    const auto from = capture.sampleCount();
-    output.play(tone);
-    // A device opened afresh on a null sink is first pulled about two seconds later.
-    EXPECT_TRUE(capture.waitHeard(from, 6s)) << "the first request after the return is lost";
-
-    // A slowed request after the return plays whole, 1/0.6 as long.
-    ASSERT_TRUE(capture.waitEnded(from, 200ms, 5s));
-    const auto slowedFrom = capture.sampleCount();
-    output.play(tone, 0.6);
-    const auto heard = capture.waitEnded(slowedFrom, 200ms, 5s);
-    ASSERT_TRUE(heard) << "a slowed request after the return is lost";
-    EXPECT_NEAR(MonitorCapture::seconds(heard->length()), 0.5 / 0.6, 0.1);
+// Back at once: the request reaches the sound output before it can have seen that its server
+// went away (PipeWire's SDL driver never says so), and is heard all the same.
+TEST_F(SoundServerLost, ARequestRightAfterAQuickReturnIsHeard) {
+    ASSERT_TRUE(server_.start()) << testsupport::nameOf(server_.kind()) << " did not start again";
+    expectToneHeard();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "tests/audio/tone_files.h"
 #include "tests/support/address_sanitizer.h"
 
+#include <SDL_audio.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -32,11 +33,12 @@ protected:
     void SetUp() override {
         ASSERT_FALSE(sink_.name().empty())
             << "no sound server to play to: run scripts/test, or source scripts/lib/services.sh "
-               "and call hk_start_pulse first";
+               "and call hk_start_sound_server first";
         ASSERT_FALSE(files_.path().empty());
         std::filesystem::current_path(files_.path());
         capture_.emplace(sink_.name());
-        ASSERT_TRUE(capture_->waitLive(5s)) << "parec delivers nothing from " << sink_.name();
+        ASSERT_TRUE(capture_->waitLive(5s))
+            << "the recorder delivers nothing from " << sink_.name();
     }
 
     std::string tone(const std::string& name, const Tone& wanted) {
@@ -118,6 +120,18 @@ protected:
     std::optional<MonitorCapture> capture_;
     SoundOutput output_;
 };
+
+// Which server answers chooses SDL's driver: PulseAudio's protocol where PulseAudio or PipeWire's
+// PulseAudio service runs, PipeWire's own where PipeWire runs alone.
+TEST_F(SoundOutputTest, TheRunningServerIsReachedThroughItsOwnDriver) {
+    tone("t0001.wav", {440, 0.3, 44100, 1, {}});
+    const auto from = capture_->sampleCount();
+    output_.play("t0001.wav");
+    ASSERT_TRUE(waitHeard(from)) << "not heard";
+    const auto server = testsupport::testSoundServer();
+    EXPECT_STREQ(SDL_GetCurrentAudioDriver(), testsupport::expectedDriver(server))
+        << "under " << testsupport::nameOf(server);
+}
 
 TEST_F(SoundOutputTest, EveryEncodingIsHeardAtItsFrequencyAndLength) {
     const struct {

@@ -6,12 +6,32 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace hayakuchi::testsupport {
 
+// The sound server arrangements the drill is tested under, as learners' desktops run them.
+enum class SoundServerKind {
+    PulseAudio,
+    PipeWireWithPulse, // PipeWire, WirePlumber and pipewire-pulse, PipeWire's PulseAudio service
+    PipeWireAlone,     // PipeWire and WirePlumber, no PulseAudio service, no ALSA plug-in
+};
+
+// The arrangement of the running test sound server: HAYAKUCHI_TEST_SERVER, as
+// scripts/lib/services.sh sets it ("pulseaudio", "pipewire-pulse", "pipewire"); PulseAudio
+// when it is not set.
+SoundServerKind testSoundServer();
+// Its name, as in HAYAKUCHI_TEST_SERVER.
+const char* nameOf(SoundServerKind kind);
+// The SDL sound driver that is to play under it.
+const char* expectedDriver(SoundServerKind kind);
+// Whether closing a sound device waits for the server's answer: the PulseAudio protocol does.
+bool closingWaitsForTheServer(SoundServerKind kind);
+
 // A null sink of this test process's own on the running sound server, made the default output
-// of everything this process opens (PULSE_SINK). Tests running side by side then neither hear
-// one another nor disturb the shared test sink. Create it before anything opens a device.
+// of everything this process starts or opens from then on (PULSE_SINK for PulseAudio clients,
+// PIPEWIRE_NODE for PipeWire's). Tests running side by side then neither hear one another nor
+// disturb the shared test sink. Create it before anything opens a device.
 class PrivateSink {
 public:
     // `purpose` tells apart two sinks of one process.
@@ -24,25 +44,32 @@ public:
     const std::string& name() const { return name_; }
 
 private:
+    SoundServerKind kind_;
     std::string name_;
-    std::string module_;
-    std::optional<std::string> previous_; // PULSE_SINK as it was, restored afterwards
+    std::string module_; // PulseAudio's module that holds it
+    std::optional<std::string> previousPulseSink_;
+    std::optional<std::string> previousPipeWireNode_;
 };
 
-// A PulseAudio server of the test's own, started as scripts/lib/services.sh starts the shared
-// one, with a null sink `hayakuchi_sink` as its default output. The process's XDG_RUNTIME_DIR
-// points at it from construction on, so create it before anything opens a device.
+// A sound server of the test's own in one arrangement, started as scripts/lib/services.sh starts
+// the shared one, in a session of its own (runtime folder, session bus), with a null sink
+// `hayakuchi_sink` as its default output. The process's XDG_RUNTIME_DIR and session bus are its
+// own from construction on, so create it before anything opens a device.
 class PrivateSoundServer {
 public:
-    explicit PrivateSoundServer(const std::filesystem::path& folder);
+    explicit PrivateSoundServer(const std::filesystem::path& folder,
+                                SoundServerKind kind = testSoundServer());
     ~PrivateSoundServer();
     PrivateSoundServer(const PrivateSoundServer&) = delete;
     PrivateSoundServer& operator=(const PrivateSoundServer&) = delete;
 
     static constexpr const char* Sink = "hayakuchi_sink";
 
-    // Starts it (again) and waits until it answers; false if it does not.
+    SoundServerKind kind() const { return kind_; }
+    // Starts it (again) and waits until it answers with its sink as the default output; false
+    // if it does not.
     bool start();
+    // Stops all of its processes (its session bus stays).
     void stop();
     // Hangs it as a server that stops answering does, its connections still open (SIGSTOP), and
     // lets it go on again (SIGCONT).
@@ -50,11 +77,18 @@ public:
     void thaw();
 
 private:
+    bool startPulseAudio();
+    bool startPipeWire();
+    // Starts one of its programs, its output appended to PROGRAM.log in the folder.
+    void launch(const std::string& program, std::vector<std::string> arguments = {});
+
     std::filesystem::path folder_;
-    std::unique_ptr<ChildProcess> daemon_;
+    SoundServerKind kind_;
+    std::unique_ptr<ChildProcess> sessionBus_;
+    std::vector<std::unique_ptr<ChildProcess>> daemons_;
 };
 
-// True when a sound server answers in this process's environment.
-bool soundServerAnswers();
+// True when a sound server of that arrangement answers in this process's environment.
+bool soundServerAnswers(SoundServerKind kind = testSoundServer());
 
 } // namespace hayakuchi::testsupport

@@ -29,7 +29,7 @@ main=$(hk_wait_for_window "$main_title")
 # Presses the keys and records the sink until the sound has ended; prints its spoken length.
 heard_after() {
     local raw=$work/heard.raw recorder heard
-    parec -d "$HAYAKUCHI_TEST_SINK.monitor" --format=s16le --rate=22050 --channels=1 >"$raw" &
+    hk_record_sink "$HAYAKUCHI_TEST_SINK" 22050 >"$raw" &
     recorder=$!
     sleep 0.3
     hk_key "$main" "$@"

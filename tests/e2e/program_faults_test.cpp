@@ -128,9 +128,11 @@ protected:
     std::optional<ChildProcess> running_;
 };
 
+// The sound server (all of its processes) stopped in the middle of the first item and started
+// again: the next press is heard, and the program still ends by itself when closed.
 TEST_F(ProgramFaults, APressAfterTheSoundServerCameBackIsHeard) {
     testsupport::PrivateSoundServer server(material_.path());
-    ASSERT_TRUE(server.start()) << "pulseaudio did not start";
+    ASSERT_TRUE(server.start()) << testsupport::nameOf(server.kind()) << " did not start";
     const auto window = startProgram();
     ASSERT_TRUE(window) << "the main window did not appear";
     ASSERT_NO_FATAL_FAILURE(hearFirstItem(*window, testsupport::PrivateSoundServer::Sink));
@@ -138,9 +140,13 @@ TEST_F(ProgramFaults, APressAfterTheSoundServerCameBackIsHeard) {
     server.stop();
     std::this_thread::sleep_for(1s);
     ASSERT_TRUE(stillRunning()) << "the program ended when the sound server went away";
-    ASSERT_TRUE(server.start()) << "pulseaudio did not start again";
+    ASSERT_TRUE(server.start()) << testsupport::nameOf(server.kind()) << " did not start again";
     expectSecondItemHeard(*window, testsupport::PrivateSoundServer::Sink);
-    EXPECT_TRUE(stillRunning());
+    ASSERT_TRUE(stillRunning());
+    const auto took = closeWindow(*window);
+    ASSERT_TRUE(took);
+    EXPECT_LT(*took, 2.0);
+    EXPECT_FALSE(forcedByTheExitDeadline()) << "the sound output did not let go by itself";
 }
 
 TEST_F(ProgramFaults, WithoutASoundServerAtStartTheWindowComesUpAndALaterOneIsUsed) {
@@ -151,7 +157,7 @@ TEST_F(ProgramFaults, WithoutASoundServerAtStartTheWindowComesUpAndALaterOneIsUs
     testsupport::pressEnter(*window);
     std::this_thread::sleep_for(1s);
     ASSERT_TRUE(stillRunning()) << "the program ended without a sound server";
-    ASSERT_TRUE(server.start()) << "pulseaudio did not start";
+    ASSERT_TRUE(server.start()) << testsupport::nameOf(server.kind()) << " did not start";
     expectSecondItemHeard(*window, testsupport::PrivateSoundServer::Sink);
     EXPECT_TRUE(stillRunning());
     // Without a sound device the program is silent: nothing on the console either.
@@ -179,11 +185,12 @@ TEST_F(ProgramFaults, ClosingTheWindowDuringASoundEndsTheProgramPromptly) {
 
 TEST_F(ProgramFaults, ClosingTheWindowWhileTheSoundServerHangsEndsTheProgram) {
     testsupport::PrivateSoundServer server(material_.path());
-    ASSERT_TRUE(server.start()) << "pulseaudio did not start";
+    ASSERT_TRUE(server.start()) << testsupport::nameOf(server.kind()) << " did not start";
     const auto window = startProgram();
     ASSERT_TRUE(window) << "the main window did not appear";
     ASSERT_NO_FATAL_FAILURE(hearFirstItem(*window, testsupport::PrivateSoundServer::Sink));
-    // Letting go of the sound device then waits for an answer that never comes.
+    // Letting go of the sound device through the PulseAudio protocol then waits for an answer
+    // that never comes.
     server.freeze();
     std::this_thread::sleep_for(300ms);
     const auto took = closeWindow(*window);
@@ -191,7 +198,9 @@ TEST_F(ProgramFaults, ClosingTheWindowWhileTheSoundServerHangsEndsTheProgram) {
     ASSERT_TRUE(took);
     // The program gives the sound output a second to let go, then ends all the same, and says so.
     EXPECT_LT(*took, 3.0);
-    EXPECT_TRUE(forcedByTheExitDeadline()) << "the sound output let go of a hanging server";
+    if (testsupport::closingWaitsForTheServer(server.kind())) {
+        EXPECT_TRUE(forcedByTheExitDeadline()) << "the sound output let go of a hanging server";
+    }
 }
 
 TEST_F(ProgramFaults, ClosingTheWindowAsSoonAsItShowsEndsTheProgram) {

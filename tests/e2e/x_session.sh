@@ -72,6 +72,25 @@ hk_key() {
     xdotool key --clearmodifiers "$@"
 }
 
+# Records what SINK of the test sound server plays, as raw signed 16-bit mono samples at RATE on
+# stdout, until stopped: parec on PulseAudio, pw-record on PipeWire (HAYAKUCHI_TEST_SERVER, as
+# scripts/lib/services.sh sets it). Run it in the background.
+hk_record_sink() {
+    local sink=$1 rate=$2
+    case ${HAYAKUCHI_TEST_SERVER:-pulseaudio} in
+    pulseaudio)
+        exec parec -d "$sink.monitor" --format=s16le --rate="$rate" --channels=1 ;;
+    *)
+        # As tests/audio/monitor_capture.cpp records: at a real-time priority where allowed, so
+        # that pw-record keeps up on a busy machine, and aimed at the sink's monitor.
+        local realtime=()
+        chrt -f 1 true 2>/dev/null && realtime=(chrt -f 40)
+        exec "${realtime[@]}" env -u PIPEWIRE_NODE pw-record --target "$sink" \
+            -P '{ stream.capture.sink=true }' --latency 20ms --format s16 --rate "$rate" \
+            --channels 1 - ;;
+    esac
+}
+
 # Enter in the drill's window plays the first item of MATERIAL: it must be heard whole on the
 # test sound server's sink, recorded into the file RAW (22,050 Hz mono, 16 bits). Which item was
 # heard is told by its spoken length against each of the first three items' own (they differ by
@@ -80,7 +99,7 @@ hk_press_and_hear_first_item() {
     local window=$1 material=$2 raw=$3 recorder heard_stat peak heard item n gap
     local closest= closest_gap=
     [ -n "${HAYAKUCHI_TEST_SINK:-}" ] || hk_fail "no test sound server; scripts/test starts one"
-    parec -d "$HAYAKUCHI_TEST_SINK.monitor" --format=s16le --rate=22050 --channels=1 >"$raw" &
+    hk_record_sink "$HAYAKUCHI_TEST_SINK" 22050 >"$raw" &
     recorder=$!
     # A press made while the sound output still starts is kept and heard once it runs.
     hk_key "$window" Return || { kill "$recorder"; hk_fail "could not press Enter in the window"; }

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <cstdio>
 #include <limits>
+#include <optional>
 
 using namespace hayakuchi;
 using hayakuchi::testsupport::MaterialFolder;
@@ -55,6 +56,20 @@ QWidget* focused() {
     return QApplication::focusWidget();
 }
 
+// The size a widget has when it is first painted.
+class FirstPaintSize : public QObject {
+public:
+    explicit FirstPaintSize(QWidget& widget) { widget.installEventFilter(this); }
+    std::optional<QSize> size;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !size)
+            size = static_cast<QWidget*>(watched)->size();
+        return false;
+    }
+};
+
 void showActive(TForm1& form) {
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -67,6 +82,7 @@ class FormTest : public QObject {
 
 private slots:
     void startsAsTheFormDescribes();
+    void labelsAreFittedBeforeTheyAreFirstPainted();
     void gridShowsTheItemTableReadOnly();
     void playNextAndSeeAnswerUpdateTheWindow();
     void playNextStartsWhereTheTrackBarWasMoved();
@@ -137,6 +153,24 @@ void FormTest::startsAsTheFormDescribes() {
     QCOMPARE(form.Label2->size(), QSize(QFontMetrics(form.Label2->font()).horizontalAdvance(' '),
                                         QFontMetrics(form.Label2->font()).height()));
     QVERIFY(program.failures.empty());
+}
+
+// They measure themselves only once the window shows, so that loading their fonts does not hold
+// up its first appearance; but the first paint already shows them at their measured sizes.
+void FormTest::labelsAreFittedBeforeTheyAreFirstPainted() {
+    MaterialFolder folder(numberedItems(3));
+    FakeProgram program;
+    TForm1 form(program.services());
+    FirstPaintSize answer(*form.Label1);
+    FirstPaintSize level(*form.Label2);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTRY_VERIFY(answer.size && level.size);
+    const QFontMetrics answerMetrics(form.Label1->font());
+    const QFontMetrics levelMetrics(form.Label2->font());
+    QCOMPARE(*answer.size,
+             QSize(answerMetrics.horizontalAdvance(form.Label1->text()), answerMetrics.height()));
+    QCOMPARE(*level.size, QSize(levelMetrics.horizontalAdvance(' '), levelMetrics.height()));
 }
 
 void FormTest::gridShowsTheItemTableReadOnly() {
