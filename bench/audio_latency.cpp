@@ -263,14 +263,21 @@ int main() {
     row("all ten at the server: max", [&](const ServerFigures& f) {
         return fixed(*std::max_element(f.normal.allAtServer.begin(), f.normal.allAtServer.end()));
     });
-    for (const auto& [name, slowed] : {std::pair{"slowed to 0.75x", &ServerFigures::slowed75},
-                                       std::pair{"slowed to 0.6x", &ServerFigures::slowed60}}) {
-        row((std::string(name) + ": 1st at the server").c_str(),
-            [&](const ServerFigures& f) { return fixed((f.*slowed).first.atServer); });
-        row((std::string(name) + ": 10th at the server").c_str(),
-            [&](const ServerFigures& f) { return fixed((f.*slowed).tenth.atServer); });
-        row((std::string(name) + ": all ten, median").c_str(),
-            [&](const ServerFigures& f) { return fixed(median((f.*slowed).allAtServer)); });
+    const struct {
+        const char* name;
+        RequestFigures ServerFigures::*figures;
+    } slowedPlays[] = {{"slowed to 0.75x", &ServerFigures::slowed75},
+                       {"slowed to 0.6x", &ServerFigures::slowed60}};
+    for (const auto& slowed : slowedPlays) {
+        const auto of = [&slowed](const ServerFigures& f) -> const RequestFigures& {
+            return f.*slowed.figures;
+        };
+        row((std::string(slowed.name) + ": 1st at the server").c_str(),
+            [&](const ServerFigures& f) { return fixed(of(f).first.atServer); });
+        row((std::string(slowed.name) + ": 10th at the server").c_str(),
+            [&](const ServerFigures& f) { return fixed(of(f).tenth.atServer); });
+        row((std::string(slowed.name) + ": all ten, median").c_str(),
+            [&](const ServerFigures& f) { return fixed(median(of(f).allAtServer)); });
     }
     row("baseline: opened at the request, idle sink",
         [&](const ServerFigures& f) { return fixed(f.baseline.atServer); });
