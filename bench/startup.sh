@@ -26,7 +26,7 @@ build=${HAYAKUCHI_BUILD_DIR:-$root/build-bench}
 if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >&2
 fi
-cmake --build "$build" --target hayakuchi bench_floor_window bench_minimal_window \
+cmake --build "$build" --target hayakuchi hayakuchi-check bench_floor_window bench_minimal_window \
     bench_startup_probe >&2
 runs=${RUNS:-21}
 press_runs=${PRESS_RUNS:-7}
@@ -42,7 +42,7 @@ hk_start_sound_server "${SOUND_SERVER:-pulseaudio}" "$work"
 material=$work/material
 cp -r "$demo" "$material"
 sox -n -r 44100 -c 1 -b 16 "$work/tone.wav" synth 0.15 sine 440 vol 0.5
-"$build/tools/hayakuchi-check" --dump "$material" |
+"$build/tools/check/hayakuchi-check" --dump "$material" |
     sed -n '1,3s/.*"sound_path":"\([^"]*\)".*/\1/p' | while read -r recording; do
         cp "$work/tone.wav" "$material/$recording"
     done
