@@ -27,17 +27,7 @@ hk_start_program "$work/tone" "$program"
 main=$(hk_wait_for_window "$main_title")
 
 # Presses the keys and records the sink until the sound has ended; prints its spoken length.
-heard_after() {
-    local raw=$work/heard.raw recorder heard
-    hk_record_sink "$HAYAKUCHI_TEST_SINK" 22050 >"$raw" &
-    recorder=$!
-    sleep 0.3
-    hk_key "$main" "$@"
-    heard=$(hk_wait_spoken_steady "$raw")
-    kill "$recorder"
-    wait "$recorder" 2>/dev/null || true
-    echo "$heard"
-}
+heard_after() { hk_record_keys "$main" "$work/heard.raw" 0.3 "$@"; }
 expect_heard() { # seconds, then the keys
     local want=$1 got
     shift

@@ -96,17 +96,11 @@ hk_record_sink() {
 # heard is told by its spoken length against each of the first three items' own (they differ by
 # more than the 0.2 s allowed), so a press that played another item fails too.
 hk_press_and_hear_first_item() {
-    local window=$1 material=$2 raw=$3 recorder heard_stat peak heard item n gap
+    local window=$1 material=$2 raw=$3 heard_stat peak heard item n gap
     local closest= closest_gap=
-    [ -n "${HAYAKUCHI_TEST_SINK:-}" ] || hk_fail "no test sound server; scripts/test starts one"
-    hk_record_sink "$HAYAKUCHI_TEST_SINK" 22050 >"$raw" &
-    recorder=$!
-    # A press made while the sound output still starts is kept and heard once it runs.
-    hk_key "$window" Return || { kill "$recorder"; hk_fail "could not press Enter in the window"; }
-    # However long the machine takes to start the sound, the whole item is in the recording.
-    hk_wait_spoken_steady "$raw" >/dev/null
-    kill "$recorder"
-    wait "$recorder" 2>/dev/null || true
+    # A press made while the sound output still starts is kept and heard once it runs: Enter goes
+    # as soon as the recorder is started.
+    hk_record_keys "$window" "$raw" 0 Return >/dev/null
 
     heard_stat=$(sox -t raw -r 22050 -e signed -b 16 -c 1 "$raw" -n stat 2>&1)
     peak=$(sed -n 's/^Maximum amplitude: *//p' <<<"$heard_stat")
@@ -125,6 +119,24 @@ hk_press_and_hear_first_item() {
     [ "$closest" = 1 ] || hk_fail "heard ${heard:-0} s of speech: item $closest, not the first"
     awk -v g="$closest_gap" 'BEGIN { exit !(g < 0.2) }' ||
         hk_fail "heard ${heard:-0} s of speech, the first item has $closest_gap s more or less"
+}
+
+# Records the test sound server's sink into the file RAW (22,050 Hz mono, 16 bits) while the
+# KEYS are pressed in WINDOW, LEAD seconds after the recorder starts, until the speech heard has
+# not grown for a second, however long the machine takes to start the sound; prints its spoken
+# length.
+hk_record_keys() {
+    local window=$1 raw=$2 lead=$3 recorder heard
+    shift 3
+    [ -n "${HAYAKUCHI_TEST_SINK:-}" ] || hk_fail "no test sound server; scripts/test starts one"
+    hk_record_sink "$HAYAKUCHI_TEST_SINK" 22050 >"$raw" &
+    recorder=$!
+    sleep "$lead"
+    hk_key "$window" "$@" || { kill "$recorder"; hk_fail "could not press $* in the window"; }
+    heard=$(hk_wait_spoken_steady "$raw")
+    kill "$recorder"
+    wait "$recorder" 2>/dev/null || true
+    echo "$heard"
 }
 
 # Waits, for up to 30 s, until the recording RAW (22,050 Hz mono, 16 bits, still being written)
