@@ -40,19 +40,13 @@ public:
     }
 };
 
-QFont formFont(const QString& family, int pixels, bool bold) {
-    QFont font(family);
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     hayakuchi::substituteFormFonts();
-    const QString gothic = QStringLiteral("ＭＳ ゴシック");
+    using hayakuchi::formFont;
+    const QString gothic = hayakuchi::formGothicFamily();
 
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("早口音声体験"));

@@ -1,5 +1,6 @@
 #include "ui/dictation_panel.h"
 
+#include "ui/form_fonts.h"
 #include "ui/utf8_qstring.h"
 
 #include <QFontMetrics>
@@ -25,13 +26,6 @@ void showLabelText(QLabel& label, const QString& text) {
     label.setAccessibleDescription(text);
 }
 
-QFont formFont(int pixels, bool bold) {
-    QFont font(QStringLiteral("ＭＳ ゴシック"));
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
 } // namespace
 
 DictationPanel::DictationPanel(QMainWindow& window, QWidget& lastInTabOrder)
@@ -41,17 +35,17 @@ DictationPanel::DictationPanel(QMainWindow& window, QWidget& lastInTabOrder)
     answerEntry_->setObjectName(QStringLiteral("answerEntry"));
     answerEntry_->setAccessibleName(QStringLiteral("答え"));
     answerEntry_->setGeometry(AnswerEntryPlace);
-    answerEntry_->setFont(formFont(20, false));
+    answerEntry_->setFont(formFont(formGothicFamily(), 20, false));
     markLabel_->setObjectName(QStringLiteral("markLabel"));
     markLabel_->setAccessibleName(QStringLiteral("判定"));
     markLabel_->move(MarkPlace);
-    markLabel_->setFont(formFont(27, true));
+    markLabel_->setFont(formFont(formGothicFamily(), 27, true));
     showLabelText(*markLabel_, {});
     scoreLine_->setObjectName(QStringLiteral("scoreLine"));
     scoreLine_->setAccessibleName(QStringLiteral("成績"));
     scoreLine_->setTextFormat(Qt::PlainText);
     scoreLine_->setGeometry(ScoreLinePlace);
-    scoreLine_->setFont(formFont(16, false));
+    scoreLine_->setFont(formFont(formGothicFamily(), 16, false));
 
     QWidget::setTabOrder(&lastInTabOrder, answerEntry_.get());
     window_.resize(window_.width(), window_.height() + AddedHeight);

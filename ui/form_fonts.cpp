@@ -7,13 +7,23 @@
 
 namespace hayakuchi {
 
+QString formGothicFamily() {
+    return QStringLiteral("ＭＳ ゴシック");
+}
+
+QFont formFont(const QString& family, int pixels, bool bold) {
+    QFont font(family);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
 void substituteFormFonts() {
     // A fixed-pitch Gothic face first, as the named one is; the others as fallbacks.
-    QFont::insertSubstitutions(QStringLiteral("ＭＳ ゴシック"),
-                               {QStringLiteral("IPAGothic"),
-                                QStringLiteral("Noto Sans Mono CJK JP"),
-                                QStringLiteral("Noto Sans CJK JP"), QStringLiteral("IPAexGothic"),
-                                QStringLiteral("VL Gothic"), QStringLiteral("TakaoGothic")});
+    QFont::insertSubstitutions(
+        formGothicFamily(), {QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans Mono CJK JP"),
+                             QStringLiteral("Noto Sans CJK JP"), QStringLiteral("IPAexGothic"),
+                             QStringLiteral("VL Gothic"), QStringLiteral("TakaoGothic")});
 }
 
 void applyFormFontPixelSizes(QWidget& form) {

@@ -1,8 +1,18 @@
 #pragma once
 
+#include <QFont>
+#include <QString>
+
 class QWidget;
 
 namespace hayakuchi {
+
+// The face the form names for its large texts, "ＭＳ ゴシック" (substituteFormFonts makes it
+// resolve on this system).
+QString formGothicFamily();
+
+// A font as the form gives one: a face, its size in pixels, bold or not.
+QFont formFont(const QString& family, int pixels, bool bold);
 
 // The form names its large fonts "ＭＳ ゴシック". Where that face is missing, the name must
 // resolve to an installed Japanese Gothic face; left to fontconfig it becomes a face without
