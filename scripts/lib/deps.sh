@@ -13,6 +13,8 @@ hk_packages_build=(
 # PipeWire as desktops run it, beside PulseAudio: the sound server tests run under both. Never
 # pipewire-alsa or pipewire-audio-client-libraries here: installing either removes pulseaudio.
 hk_packages_pipewire=(pipewire pipewire-bin wireplumber pipewire-pulse dbus-daemon)
+# The time-stretchers compared with Sonic, the one the drill uses (bench/stretchers.sh).
+hk_packages_stretchers=(libsoundtouch-dev librubberband-dev sox)
 hk_packages_test=(
     googletest libgtest-dev
     clang libclang-rt-14-dev clang-tidy
@@ -22,6 +24,9 @@ hk_packages_test=(
     sox espeak-ng desktop-file-utils man-db
     libsox-fmt-all unidic-mecab
     dbus-daemon at-spi2-core gir1.2-atspi-2.0 python3-gi
+    # The comparison bench is built by every test configuration, so that the naming check
+    # judges it with its own flags.
+    "${hk_packages_stretchers[@]}"
 )
 # Making the Debian package (scripts/package) and checking it.
 hk_packages_package=(dpkg-dev file lintian appstream desktop-file-utils)
@@ -29,10 +34,11 @@ hk_packages_demo=(sox espeak-ng pulseaudio-utils)
 # The material maker: sox and its formats read the teachers' recordings (FLAC, Ogg, MP3), and
 # MeCab's UniDic dictionary reads their texts.
 hk_packages_material=(sox libsox-fmt-all unidic-mecab)
-# The time-stretchers compared with Sonic, the one the drill uses (bench/stretchers.sh).
-hk_packages_stretchers=(libsoundtouch-dev librubberband-dev sox)
 # The private X and sound servers the benchmarks start (scripts/lib/services.sh).
 hk_packages_servers=(xvfb x11-utils pulseaudio pulseaudio-utils "${hk_packages_pipewire[@]}")
+
+# What .ci/run needs on the machine it starts from: it makes a new Debian 12 root to test in.
+hk_packages_new_root=(debootstrap)
 
 hk_install_packages() {
     local missing=() pkg

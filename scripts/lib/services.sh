@@ -38,7 +38,10 @@ hk_stop_services() {
     hk_service_pids=()
 }
 
-# Waits up to 10 s for COMMAND... to succeed.
+# Waits up to 10 s for COMMAND... to succeed. A server is polled only by what makes nothing of
+# its own: a client may make the folder the server is about to make (libpulse makes the runtime
+# folder pulse/, which pipewire-pulse makes only after looking for it, and fails when it appeared
+# in between), so the PulseAudio clients wait for the server's socket first (hk_pulse_answers).
 hk_wait_for() {
     local i
     for i in $(seq 100); do
@@ -62,11 +65,18 @@ hk_sound_environment() {
     printf 'autospawn = no\n' >"$dir/client.conf"
     export PULSE_CLIENTCONFIG=$dir/client.conf
     unset PULSE_SERVER PULSE_SINK PIPEWIRE_REMOTE PIPEWIRE_RUNTIME_DIR PIPEWIRE_NODE
+    # The bus prints its address once it accepts connections; its socket exists a moment before.
     dbus-daemon --session --nofork --nopidfile --address="unix:path=$dir/bus" \
-        >"$dir/dbus.log" 2>&1 &
+        --print-address=3 3>"$dir/bus.address" >"$dir/dbus.log" 2>&1 &
     hk_sound_pids+=($!)
-    hk_wait_for test -S "$dir/bus" || { echo "dbus-daemon did not start:"; cat "$dir/dbus.log"; return 1; }
+    hk_wait_for hk_line_written "$dir/bus.address" ||
+        { echo "dbus-daemon did not start:"; cat "$dir/dbus.log"; return 1; }
     export DBUS_SESSION_BUS_ADDRESS=unix:path=$dir/bus
+}
+
+# FILE holds at least one whole line: what a server writes there once it is ready.
+hk_line_written() {
+    [ -s "$1" ] && [ -z "$(tail -c 1 "$1")" ]
 }
 
 # Starts the arrangement in a new folder under DIR and makes its null sink hayakuchi_sink the
@@ -90,7 +100,7 @@ hk_start_pulse() {
         -L module-native-protocol-unix \
         -L "module-null-sink sink_name=hayakuchi_sink" >"$dir/pulse.log" 2>&1 &
     hk_sound_pids+=($!)
-    hk_wait_for pactl info || { echo "PulseAudio did not start:"; cat "$dir/pulse.log"; return 1; }
+    hk_wait_for hk_pulse_answers || { echo "PulseAudio did not start:"; cat "$dir/pulse.log"; return 1; }
     pactl set-default-sink hayakuchi_sink
     export HAYAKUCHI_TEST_SERVER=pulseaudio HAYAKUCHI_TEST_SINK=hayakuchi_sink
 }
@@ -106,13 +116,13 @@ hk_start_pipewire() {
     local servers=(env XDG_STATE_HOME="$dir/state" XDG_CONFIG_HOME="$dir/config")
     "${servers[@]}" pipewire >"$dir/pipewire.log" 2>&1 &
     hk_sound_pids+=($!)
-    hk_wait_for pw-cli info 0 || { echo "PipeWire did not start:"; cat "$dir/pipewire.log"; return 1; }
+    hk_wait_for hk_pipewire_answers || { echo "PipeWire did not start:"; cat "$dir/pipewire.log"; return 1; }
     "${servers[@]}" wireplumber >"$dir/wireplumber.log" 2>&1 &
     hk_sound_pids+=($!)
     if [ -n "$with_pulse" ]; then
         "${servers[@]}" pipewire-pulse >"$dir/pipewire-pulse.log" 2>&1 &
         hk_sound_pids+=($!)
-        hk_wait_for pactl info ||
+        hk_wait_for hk_pulse_answers ||
             { echo "pipewire-pulse did not start:"; cat "$dir/pipewire-pulse.log"; return 1; }
     fi
     hk_pipewire_null_sink hayakuchi_sink
@@ -149,6 +159,17 @@ hk_pipewire_null_sink() {
     hk_wait_for hk_pipewire_has_node "$1"
 }
 
+# The PulseAudio protocol (PulseAudio itself, or PipeWire's service) answers on the session's
+# socket. Only once the server has made its folder and socket does pactl run: pactl would make the
+# folder otherwise.
+hk_pulse_answers() {
+    test -S "$PULSE_RUNTIME_PATH/native" && pactl info
+}
+
+hk_pipewire_answers() {
+    test -S "$XDG_RUNTIME_DIR/pipewire-0" && pw-cli info 0
+}
+
 # pw-cli ends with 0 even when it found nothing.
 hk_pipewire_has_node() {
     pw-cli info "$1" 2>/dev/null | grep -q '^[[:space:]]*id: '
@@ -158,22 +179,23 @@ hk_pipewire_default_sink_is() {
     wpctl inspect @DEFAULT_AUDIO_SINK@ 2>/dev/null | grep -q "node.name = \"$1\""
 }
 
-# Each run gets a display of its own. Xvfb's -displayfd takes no lock file and replaces the socket
-# of a server already on that number, so runs side by side would share or lose a display; a
-# numbered display is locked by Xvfb itself, and a number another run took makes it exit at once.
-# It keeps running as it is when its last client leaves (-noreset), never resetting under a
-# program that is just starting.
+# Each run gets a display of its own. A numbered display is locked by Xvfb itself, and a number
+# another run took makes it exit at once (-displayfd with no number would take the first number
+# whose socket it can replace, lock or no lock). With the number given, -displayfd still writes it
+# once this server accepts connections: the line is the sign that it is ready, and it is ours,
+# where a client polling the number might reach a server that won it first. It keeps running as it
+# is when its last client leaves (-noreset), never resetting under a program that is just starting.
 hk_start_xvfb() {
     local dir=$1 number pid i
     for number in $(seq 20 99); do
         [ -e "/tmp/.X$number-lock" ] && continue
-        Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$dir/xvfb.log" 2>&1 &
+        rm -f "$dir/xvfb.display"
+        Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp -noreset -displayfd 3 \
+            3>"$dir/xvfb.display" >"$dir/xvfb.log" 2>&1 &
         pid=$!
         for i in $(seq 100); do
             kill -0 "$pid" 2>/dev/null || break
-            if xdpyinfo -display ":$number" >/dev/null 2>&1; then
-                # Answered by this server, not by one that won the number first.
-                kill -0 "$pid" 2>/dev/null || break
+            if hk_line_written "$dir/xvfb.display"; then
                 hk_service_pids+=("$pid")
                 export DISPLAY=":$number"
                 return 0

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string_view>
 #include <thread>
 #include <unistd.h>
@@ -43,12 +44,36 @@ bool pipeWireHasNode(const std::string& name) {
     return info && info->find("id: ") != std::string::npos;
 }
 
+bool socketExists(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::is_socket(path, error);
+}
+
+std::filesystem::path runtimeFolder() {
+    const char* folder = std::getenv("XDG_RUNTIME_DIR");
+    return folder ? folder : "";
+}
+
+// A server is asked only once its socket is there: a client may make what the server is about to
+// make (libpulse makes the runtime folder pulse/, which pipewire-pulse makes only after looking for
+// it, and fails when it appeared in between), as in scripts/lib/services.sh.
 bool pipeWireAnswers() {
-    return ChildProcess::run({"pw-cli", "info", "0"}, "/dev/null") == 0;
+    return socketExists(runtimeFolder() / "pipewire-0") &&
+           ChildProcess::run({"pw-cli", "info", "0"}, "/dev/null") == 0;
 }
 
 bool pulseAudioAnswers() {
-    return ChildProcess::run({"pactl", "info"}, "/dev/null") == 0;
+    const char* pulseFolder = std::getenv("PULSE_RUNTIME_PATH");
+    const auto socket = pulseFolder ? std::filesystem::path(pulseFolder) / "native"
+                                    : runtimeFolder() / "pulse" / "native";
+    return socketExists(socket) && ChildProcess::run({"pactl", "info"}, "/dev/null") == 0;
+}
+
+// The file holds at least one whole line, as a server writes it once it is ready.
+bool lineWritten(const std::filesystem::path& path) {
+    std::ifstream file(path);
+    const std::string text{std::istreambuf_iterator<char>(file), {}};
+    return !text.empty() && text.back() == '\n';
 }
 
 // A null sink on the running PipeWire that outlives pw-cli, once the server lists it. Never
@@ -142,12 +167,16 @@ PrivateSoundServer::PrivateSoundServer(const std::filesystem::path& folder, Soun
     // holds its name on the bus, WirePlumber needs one, and without one the D-Bus library that
     // SDL and Qt load starts one by forking from a process that already runs threads, which hung
     // now and then.
+    // It prints its address once it accepts connections; its socket exists a moment before.
     const auto bus = folder_ / "bus";
+    const auto busAddress = folder_ / "bus.address";
+    std::filesystem::remove(busAddress);
     sessionBus_ = std::make_unique<ChildProcess>(
         std::vector<std::string>{"dbus-daemon", "--session", "--nofork", "--nopidfile",
-                                 "--address=unix:path=" + bus.string()},
-        false, (folder_ / "dbus.log").string());
-    eventually([&] { return std::filesystem::exists(bus); });
+                                 "--address=unix:path=" + bus.string(), "--print-address"},
+        ChildSetup{.stdoutFile = busAddress.string(),
+                   .stderrFile = (folder_ / "dbus.log").string()});
+    busStarted_ = eventually([&] { return lineWritten(busAddress); });
     setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + bus.string()).c_str(), 1);
     const auto runtime = folder_ / "runtime";
     std::filesystem::create_directories(runtime);
@@ -178,7 +207,7 @@ PrivateSoundServer::~PrivateSoundServer() {
 
 bool PrivateSoundServer::start() {
     stop();
-    if (!std::filesystem::exists(folder_ / "bus")) {
+    if (!busStarted_) {
         return false;
     }
     return kind_ == SoundServerKind::PulseAudio ? startPulseAudio() : startPipeWire();

@@ -85,6 +85,7 @@ private:
     std::filesystem::path folder_;
     SoundServerKind kind_;
     std::unique_ptr<ChildProcess> sessionBus_;
+    bool busStarted_ = false;
     std::vector<std::unique_ptr<ChildProcess>> daemons_;
 };
 
