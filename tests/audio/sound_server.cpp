@@ -171,11 +171,13 @@ PrivateSoundServer::PrivateSoundServer(const std::filesystem::path& folder, Soun
     const auto bus = folder_ / "bus";
     const auto busAddress = folder_ / "bus.address";
     std::filesystem::remove(busAddress);
+    ChildSetup busSetup;
+    busSetup.stdoutFile = busAddress.string();
+    busSetup.stderrFile = (folder_ / "dbus.log").string();
     sessionBus_ = std::make_unique<ChildProcess>(
         std::vector<std::string>{"dbus-daemon", "--session", "--nofork", "--nopidfile",
                                  "--address=unix:path=" + bus.string(), "--print-address"},
-        ChildSetup{.stdoutFile = busAddress.string(),
-                   .stderrFile = (folder_ / "dbus.log").string()});
+        busSetup);
     busStarted_ = eventually([&] { return lineWritten(busAddress); });
     setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + bus.string()).c_str(), 1);
     const auto runtime = folder_ / "runtime";
