@@ -4,7 +4,7 @@
 #include "tools/make_material/material_sheet.h"
 #include "tools/make_material/sheet_limits.h"
 #include "tools/make_material/sheet_text.h"
-#include "tools/material/utf8_text.h"
+#include "core/utf8_text.h"
 
 #include <algorithm>
 #include <string_view>

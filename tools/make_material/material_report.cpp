@@ -4,7 +4,7 @@
 #include "tools/material/shown_text.h"
 #include "tools/material/speech_level.h"
 #include "tools/material/spoken_length.h"
-#include "tools/material/utf8_text.h"
+#include "core/utf8_text.h"
 
 #include <algorithm>
 #include <array>
