@@ -304,25 +304,30 @@ void SentenceTest::linesWrapBetweenRunsAndALongSentenceTakesASmallerFont() {
         runs.push_back({QStringLiteral("持"), QStringLiteral("も")});
         runs.push_back({QStringLiteral("ちます。"), {}});
     }
-    constexpr qreal Width = 150;
-    const RubyLayout layout = layOutRuby(runs, text, ruby, Width);
-    QVERIFY(layout.lineCount > 3);
-    const auto lines = linesOf(layout);
-    QCOMPARE(static_cast<int>(lines.size()), layout.lineCount);
-    for (const auto& [baseline, texts] : lines) {
-        // Nothing past the width; no line starts with closing punctuation or the kana of 持ち.
-        for (const PlacedText& placed : texts)
-            QVERIFY(placed.baseline.x() + placed.width <= Width + 0.5);
-        const QString first = texts.front().text.left(1);
-        QVERIFY2(first != QStringLiteral("、") && first != QStringLiteral("。") &&
-                     first != QStringLiteral("ち"),
-                 qPrintable(texts.front().text));
-        // A run's two characters stay on one line.
-        for (std::size_t i = 0; i < texts.size(); ++i)
-            if (texts[i].text == QStringLiteral("受"))
-                QVERIFY(i + 1 < texts.size() && texts[i + 1].text == QStringLiteral("付"));
+    // At every width, whichever characters it puts at the ends of lines.
+    for (qreal width = 100; width <= 400; width += 5) {
+        const RubyLayout layout = layOutRuby(runs, text, ruby, width);
+        QVERIFY(layout.lineCount > 1);
+        const auto lines = linesOf(layout);
+        QCOMPARE(static_cast<int>(lines.size()), layout.lineCount);
+        for (const auto& [baseline, texts] : lines) {
+            // Nothing past the width; no line starts with closing punctuation or the kana of
+            // 持ち.
+            for (const PlacedText& placed : texts)
+                QVERIFY(placed.baseline.x() + placed.width <= width + 0.5);
+            const QString first = texts.front().text.left(1);
+            QVERIFY2(first != QStringLiteral("、") && first != QStringLiteral("。") &&
+                         first != QStringLiteral("ち"),
+                     qPrintable(QStringLiteral("%1 at width %2").arg(first).arg(width)));
+            // A run's two characters stay on one line.
+            for (std::size_t i = 0; i < texts.size(); ++i)
+                if (texts[i].text == QStringLiteral("受"))
+                    QVERIFY(i + 1 < texts.size() && texts[i + 1].text == QStringLiteral("付"));
+        }
+        QVERIFY(qAbs(layout.height - (lines.rbegin()->first + QFontMetricsF(text).descent())) <
+                0.5);
     }
-    QVERIFY(qAbs(layout.height - (lines.rbegin()->first + QFontMetricsF(text).descent())) < 0.5);
+    constexpr qreal Width = 150;
 
     // Only a run wider than a whole line is cut, into parts that each fit.
     const std::vector<RubyText> long_ = {
