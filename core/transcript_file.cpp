@@ -110,11 +110,12 @@ private:
         std::u32string ruby;
         for (++at_; at_ < line_.size() && line_[at_] != RubyEnd; ++at_) {
             const char32_t c = line_[at_];
-            if (c == TextStart || c == RubyStart || isControl(c))
-                throw LineProblem{at_,
-                                  "a reading may not hold " +
-                                      (isControl(c) ? "a control character (" + codeName(c) + ")"
-                                                    : toUtf8(std::u32string(1, c)))};
+            // Most likely the 》 was forgotten: told at the 《 that it belongs to.
+            if (c == TextStart || c == RubyStart)
+                throw LineProblem{opened, "《 is not closed with 》 before the next " +
+                                              toUtf8(std::u32string(1, c))};
+            if (isControl(c))
+                throw LineProblem{at_, "a control character (" + codeName(c) + ") in a reading"};
             ruby += c;
         }
         if (at_ == line_.size())

@@ -327,16 +327,16 @@ void SentenceTest::linesWrapBetweenRunsAndALongSentenceTakesASmallerFont() {
         QVERIFY(qAbs(layout.height - (lines.rbegin()->first + QFontMetricsF(text).descent())) <
                 0.5);
     }
-    constexpr qreal Width = 150;
+    constexpr qreal lineWidth = 150;
 
     // Only a run wider than a whole line is cut, into parts that each fit.
-    const std::vector<RubyText> long_ = {
+    const std::vector<RubyText> wholeSentence = {
         {QStringLiteral("電話番号の最後の四つは0815です"),
          QStringLiteral("でんわばんごうのさいごのよっつはぜろはちいちごです")}};
-    const RubyLayout cut = layOutRuby(long_, text, ruby, Width);
+    const RubyLayout cut = layOutRuby(wholeSentence, text, ruby, lineWidth);
     QVERIFY(cut.lineCount >= 2);
     for (const PlacedText& placed : cut.texts)
-        QVERIFY(placed.baseline.x() + placed.width <= Width + 0.5);
+        QVERIFY(placed.baseline.x() + placed.width <= lineWidth + 0.5);
 
     // The window's line: two lines of 20-pixel text, a smaller one where that is not enough.
     MaterialFolder folder(Items);
