@@ -16,6 +16,7 @@ constexpr char32_t TextStart = U'｜';
 constexpr char32_t RubyStart = U'《';
 constexpr char32_t RubyEnd = U'》';
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+constexpr char32_t ByteOrderMarkCharacter = 0xFEFF;
 
 bool isMark(char32_t c) {
     return c == TextStart || c == RubyStart || c == RubyEnd;
@@ -23,6 +24,12 @@ bool isMark(char32_t c) {
 
 bool isControl(char32_t c) {
     return c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0);
+}
+
+// What a stem may not hold: control characters, and the byte-order mark, which at the start of
+// the file would be taken for the file's own.
+bool isUnfitForStem(char32_t c) {
+    return isControl(c) || c == ByteOrderMarkCharacter;
 }
 
 // What a ruby may go over without ｜ before it: 々 〆 〇 ヶ and the CJK ideographs.
@@ -170,8 +177,9 @@ std::optional<TranscriptLine> readLine(std::string_view bytes, int number,
     if (tab == 0)
         return problem(0, "no stem before the tab");
     for (std::size_t i = 0; i < tab; ++i)
-        if (isControl(line[i]))
-            return problem(i, "a control character (" + codeName(line[i]) + ") in the stem");
+        if (isUnfitForStem(line[i]))
+            return problem(i, (isControl(line[i]) ? "a control character (" : "an invisible (") +
+                                  codeName(line[i]) + ") in the stem");
     TranscriptLine read{toUtf8(line.substr(0, tab)), {}, number};
     try {
         read.runs = SentenceReader(line, tab + 1).read();
@@ -245,7 +253,7 @@ std::string transcriptFileContent(std::span<const TranscriptLine> lines) {
     for (const TranscriptLine& line : lines) {
         const std::u32string stem = codePoints(line.stem);
         if (stem.empty() || !isValidUtf8(line.stem) ||
-            std::any_of(stem.begin(), stem.end(), isControl))
+            std::any_of(stem.begin(), stem.end(), isUnfitForStem))
             throw std::invalid_argument("the stem \"" + line.stem +
                                         "\" cannot be written in the transcript");
         content += line.stem + '\t';

@@ -57,7 +57,7 @@ ReadTranscript readTranscript(std::string_view content);
 // The file's bytes for these lines. A blank stands for a control character of a sentence (a
 // line break in a spreadsheet's cell); a reading's ｜《》 and control characters, which are not
 // read, are left out of it. Fails with std::invalid_argument for an empty stem or one with a
-// control character.
+// control character or a byte-order mark.
 std::string transcriptFileContent(std::span<const TranscriptLine> lines);
 
 // The start of the file, LargestTranscriptBytes + 1 bytes at most, so that readTranscript can

@@ -42,8 +42,11 @@ TEST(TranscriptFile, WhatTheMakersWriteReadsBackTheSame) {
     EXPECT_EQ(transcriptFileContent(std::vector<TranscriptLine>{
                   {"7", {{"二行\r\nの", ""}, {"文", "《ぶ\tん》"}, {"字", "｜"}}}}),
               "7\t二行  の｜文《ぶん》字\n");
-    for (const TranscriptLine& unwritable :
-         std::vector<TranscriptLine>{{"", {{"文", ""}}}, {"a\tb", {{"文", ""}}}})
+    for (const TranscriptLine& unwritable : std::vector<TranscriptLine>{{"", {{"文", ""}}},
+                                                                        {"a\tb", {{"文", ""}}},
+                                                                        {"\xEF\xBB\xBF"
+                                                                         "1",
+                                                                         {{"文", ""}}}})
         EXPECT_THROW(transcriptFileContent(std::vector<TranscriptLine>{unwritable}),
                      std::invalid_argument)
             << unwritable.stem;
@@ -91,6 +94,9 @@ TEST(TranscriptFile, EachProblemIsReportedAtItsLineAndColumnAndTheRestIsRead) {
         {"\t部屋", 1, "no stem before the tab"},
         {"0001\t", 6, "no sentence after the tab"},
         {"0001\t部屋\tへや", 8, "a control character (U+0009)"},
+        {"00\xEF\xBB\xBF"
+         "01\t部屋",
+         3, "an invisible (U+FEFF) in the stem"},
         {"0001\t部屋\xff", 8, "byte 0xFF is not UTF-8"},
         {"0001\tの《の》", 7, "《 follows no kanji"},
         {"0001\t部屋《へや", 8, "《 is not closed with 》"},

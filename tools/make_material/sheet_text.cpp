@@ -1,7 +1,7 @@
 #include "tools/make_material/sheet_text.h"
 
-#include "tools/check/item_list_file_encoding.h"
 #include "core/utf8_text.h"
+#include "tools/check/item_list_file_encoding.h"
 
 #include <algorithm>
 
