@@ -48,7 +48,7 @@ TForm1::TForm1(FormServices services, QWidget* parent)
     sentences_ = std::make_unique<SentenceDisplay>(*this, *sentenceAction);
     // Only 文を表示 has a tooltip: why it is greyed.
     practiceMenu->setToolTipsVisible(true);
-    connect(practiceMenu, &QMenu::aboutToShow, this, [this] { sentences_->lookAtTranscript(); });
+    connect(practiceMenu, &QMenu::aboutToShow, this, [this] { run(&TForm1::practiceMenuShown); });
     connect(sentenceAction, &QAction::toggled, this, [this] { run(&TForm1::sentenceActionClick); });
     run(&TForm1::FormCreate);
 }
@@ -159,6 +159,10 @@ QLabel* TForm1::scoreLine() const {
 
 void TForm1::sentenceActionClick() {
     sentences_->switched();
+}
+
+void TForm1::practiceMenuShown() {
+    sentences_->lookAtTranscript();
 }
 
 RubyLine* TForm1::sentenceLine() const {

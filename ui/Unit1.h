@@ -58,8 +58,9 @@ public:
     void dictationActionClick();
     // Enter in the answer field: check, or go on to the next item.
     void answerEntryReturnPressed();
-    // 文を表示 on or off.
+    // 文を表示 on or off; the menu 練習 about to show (文を表示 greyed or not).
     void sentenceActionClick();
+    void practiceMenuShown();
 
     // 書き取り's controls; null while it is off.
     QLineEdit* answerEntry() const;
