@@ -21,4 +21,12 @@ inline std::string recordingPath(std::string_view stem) {
     return std::string(SoundFolderName) + "/" + recordingFileName(stem);
 }
 
+// The transcript file (transcript_file.h), beside the recordings: "kopa0605/transcript.txt".
+// Material without it is drilled as before.
+inline constexpr std::string_view TranscriptFileName = "transcript.txt";
+
+inline std::string transcriptPath() {
+    return std::string(SoundFolderName) + "/" + std::string(TranscriptFileName);
+}
+
 } // namespace hayakuchi

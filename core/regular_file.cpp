@@ -1,9 +1,11 @@
 #include "core/regular_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace hayakuchi {
 
@@ -23,6 +25,25 @@ RegularFile openRegularFile(const std::filesystem::path& path) {
         throw fail(EINVAL);
     file.size = status.st_size;
     return file;
+}
+
+std::string readStart(const RegularFile& file, std::size_t mostBytes) {
+    std::string content;
+    content.reserve(
+        std::min(static_cast<std::size_t>(std::max<std::int64_t>(file.size, 0)), mostBytes));
+    char buffer[64 * 1024];
+    while (content.size() < mostBytes) {
+        const ssize_t got =
+            ::read(file.fd.get(), buffer, std::min(sizeof buffer, mostBytes - content.size()));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw std::system_error(errno, std::generic_category(), "read");
+        if (got == 0)
+            break;
+        content.append(buffer, static_cast<std::size_t>(got));
+    }
+    return content;
 }
 
 } // namespace hayakuchi

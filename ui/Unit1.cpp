@@ -1,6 +1,7 @@
 #include "ui/Unit1.h"
 
 #include "core/conversions.h"
+#include "core/cp932.h"
 #include "ui/form_fonts.h"
 #include "ui/utf8_qstring.h"
 
@@ -44,6 +45,11 @@ TForm1::TForm1(FormServices services, QWidget* parent)
     connect(slowerAction, &QAction::triggered, this, [this] { run(&TForm1::slowerActionClick); });
     connect(dictationAction, &QAction::toggled, this,
             [this] { run(&TForm1::dictationActionClick); });
+    sentences_ = std::make_unique<SentenceDisplay>(*this, *sentenceAction);
+    // Only 文を表示 has a tooltip: why it is greyed.
+    practiceMenu->setToolTipsVisible(true);
+    connect(practiceMenu, &QMenu::aboutToShow, this, [this] { run(&TForm1::practiceMenuShown); });
+    connect(sentenceAction, &QAction::toggled, this, [this] { run(&TForm1::sentenceActionClick); });
     run(&TForm1::FormCreate);
 }
 
@@ -60,6 +66,7 @@ void TForm1::Button1Click() {
 void TForm1::Button2Click() {
     seeAnswer(state_, *this, services_.decimalSeparator());
     dictation_.revealed();
+    sentences_->answerShown();
 }
 
 void TForm1::hideshow1Click() {
@@ -106,6 +113,7 @@ void TForm1::dictationActionClick() {
                 [this] { run(&TForm1::answerEntryReturnPressed); });
         dictationPanel_->showScore(dictation_.scoreParts());
         dictationPanel_->answerEntry().setFocus(Qt::OtherFocusReason);
+        sentences_->makeRoom();
         return;
     }
     // As when hiding the grid: the focus stays with the window, and Tab starts at Button1.
@@ -149,6 +157,18 @@ QLabel* TForm1::scoreLine() const {
     return dictationPanel_ ? &dictationPanel_->scoreLine() : nullptr;
 }
 
+void TForm1::sentenceActionClick() {
+    sentences_->switched();
+}
+
+void TForm1::practiceMenuShown() {
+    sentences_->lookAtTranscript();
+}
+
+RubyLine* TForm1::sentenceLine() const {
+    return sentences_->sentenceLine();
+}
+
 void TForm1::run(void (TForm1::*handler)()) {
     try {
         (this->*handler)();
@@ -185,6 +205,7 @@ void TForm1::playSound(std::string_view path) {
     // Play next is past its level conversion here, and the track bar still stands on the item.
     lastPlayed_ = std::string(path);
     dictation_.itemPlayed(convertInteger(items_.table().cell(ItemCell::Level, position() - 1)));
+    sentences_->itemPlayed(decodeCp932(items_.table().cell(ItemCell::Stem, position() - 1)));
     if (dictationPanel_)
         dictationPanel_->startItem();
     services_.playSound(path);

@@ -4,6 +4,7 @@
 #include "core/drill_steps.h"
 #include "ui/dictation_panel.h"
 #include "ui/item_table_model.h"
+#include "ui/sentence_display.h"
 // The generated form class, not a forward declaration: the window is the form's class, whose
 // controls the form tests and the soak benchmark drive and read by their names.
 #include "ui_Unit1.h" // generated from Unit1.ui
@@ -57,11 +58,16 @@ public:
     void dictationActionClick();
     // Enter in the answer field: check, or go on to the next item.
     void answerEntryReturnPressed();
+    // 文を表示 on or off; the menu 練習 about to show (文を表示 greyed or not).
+    void sentenceActionClick();
+    void practiceMenuShown();
 
     // 書き取り's controls; null while it is off.
     QLineEdit* answerEntry() const;
     QLabel* markLabel() const;
     QLabel* scoreLine() const;
+    // 文を表示's line; null while it is off.
+    RubyLine* sentenceLine() const;
 
 private:
     void playLastAgain(double speed);
@@ -85,6 +91,7 @@ private:
     std::optional<std::string> lastPlayed_;
     Dictation dictation_;
     std::unique_ptr<DictationPanel> dictationPanel_;
+    std::unique_ptr<SentenceDisplay> sentences_;
 };
 
 } // namespace hayakuchi

@@ -2,6 +2,8 @@
 
 #include "core/cp932.h"
 #include "core/item_table.h"
+#include "core/transcript_file.h"
+#include "core/utf8_text.h"
 #include "tools/make_demo/demo_folder.h"
 #include "tools/make_demo/demo_items.h"
 #include "tools/material/kana_number.h"
@@ -79,6 +81,32 @@ TEST(DemoPlan, EveryItemSpeaksItsAnswer) {
         EXPECT_NE(item.spoken.find(reading), std::string::npos);
     }
     EXPECT_GT(pricesEndingInFour, 0) << "no price ending in 4 to read よえん";
+}
+
+// The transcript shows each sentence as written, with its readings: read aloud it is what
+// espeak-ng speaks, and the number stands in it in digits, as the learner will type it.
+TEST(DemoPlan, EachSentenceAsWrittenReadsAsItIsSpoken) {
+    std::vector<RecordedItem> recorded;
+    for (const DemoItem& item : planDemoItems(400)) {
+        SCOPED_TRACE(item.spoken);
+        EXPECT_EQ(toUtf8(toHiragana(codePoints(readingText(item.written)))), item.spoken);
+        const std::string sentence = sentenceText(item.written);
+        EXPECT_NE(sentence.find(item.answer), std::string::npos) << sentence;
+        EXPECT_NE(sentence, item.spoken) << "no kanji in the sentence";
+        recorded.push_back({item, 20, 2.0});
+    }
+    const std::vector<RubyRun> first = {
+        {"教科書", "きょうかしょ"}, {"の、", ""},   {"286", "にひゃくはちじゅうろく"},
+        {"ページを", ""},           {"開", "ひら"}, {"いてください", ""}};
+    EXPECT_EQ(planDemoItems(1).front().written, first);
+
+    const ReadTranscript read = readTranscript(demoTranscriptContent(recorded));
+    EXPECT_TRUE(read.problems.empty()) << read.problems.front().reason;
+    ASSERT_EQ(read.lines.size(), 400u);
+    for (std::size_t i = 0; i < recorded.size(); ++i) {
+        EXPECT_EQ(read.lines[i].stem, recorded[i].item.stem);
+        EXPECT_EQ(read.lines[i].runs, recorded[i].item.written);
+    }
 }
 
 // Near a level's edge the rate as written decides: a measured 9.497 is written 9.50 and gets

@@ -4,6 +4,7 @@
 #include "core/cp932.h"
 #include "core/item_table.h"
 #include "core/material_layout.h"
+#include "core/transcript_file.h"
 #include "core/version.h"
 #include "tests/support/child_process.h"
 #include "tests/support/scratch_folder.h"
@@ -235,6 +236,16 @@ TEST(MakeDemo, WritesSixFieldsWhoseRatesAreMoraeOverTheSpokenLength) {
                                                    : 5;
         EXPECT_EQ(level, expectedLevel);
     }
+
+    // Each item's sentence with its readings, for the drill to show after the answer.
+    const ReadTranscript transcript = readTranscript(readWholeFile(demo / transcriptPath()));
+    EXPECT_TRUE(transcript.problems.empty());
+    ASSERT_EQ(transcript.lines.size(), static_cast<std::size_t>(FewItems));
+    for (int row = 0; row < FewItems; ++row) {
+        const DemoItem planned = planDemoItems(FewItems)[row];
+        EXPECT_EQ(transcript.lines[row].stem, planned.stem);
+        EXPECT_EQ(transcript.lines[row].runs, planned.written);
+    }
 }
 
 TEST(MakeDemo, KeepsACompleteFolderAndRebuildsABrokenOne) {
@@ -260,6 +271,7 @@ TEST(MakeDemo, KeepsACompleteFolderAndRebuildsABrokenOne) {
     // generator (its rates measured by an older rule) each mean rebuild.
     const std::vector<std::function<void()>> breakages = {
         [&] { fs::remove(demo / recordingPath("0003")); },
+        [&] { fs::remove(demo / transcriptPath()); },
         [&] { fs::remove(demo / ".hayakuchi-demo-complete"); },
         [&] { writeWholeFile(demo / ".hayakuchi-demo-complete", "items 2\n"); },
         [&] {

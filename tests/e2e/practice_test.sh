@@ -79,4 +79,31 @@ expect_shown "$(shown 番号は0456です 話速：約14モーラ／秒 0456 ○
 $texts --choose 書き取り >/dev/null
 expect_shown "$(shown 番号は0456です 話速：約14モーラ／秒 '' '' '')"
 
-echo "Screenshots with 書き取り on: $artifacts/dictation-wrong.png, $artifacts/dictation-right.png"
+hk_stop_program
+
+echo "== 文を表示: the sentence after the answer, as a screen reader reads it"
+mkdir -p "$work/sentence/kopa0605"
+cp "$work/cp932/kopa0605t_src.txt" "$work/sentence/"
+printf '0012\t｜部屋《へや》は、｜356《さんびゃくごじゅうろく》｜号室《ごうしつ》です\n' \
+    >"$work/sentence/kopa0605/transcript.txt"
+hk_start_program "$work/sentence" "$program"
+main=$(hk_wait_for_window "$main_title")
+before=$work/sentence-off.png
+hk_wait_settled "$main" "$before"
+$texts --choose 文を表示 >/dev/null
+hk_key "$main" Return
+expect_sentence() { hk_expect_shown "$texts --sentence" "sentence=$1"; }
+expect_sentence ''
+/usr/bin/python3 "$(dirname "$0")/window_texts.py" --press 答えを見る >/dev/null
+expect_sentence '部屋は、356号室です（へやは、さんびゃくごじゅうろくごうしつです）'
+hk_wait_settled "$main" "$artifacts/sentence.png"
+# The next item clears it; off, the window is the drill's own again.
+hk_key "$main" Return
+expect_sentence ''
+$texts --choose 文を表示 >/dev/null
+hk_wait_settled "$main" "$work/sentence-off-again.png"
+[ "$(identify -format %wx%h "$before")" = "$(identify -format %wx%h "$work/sentence-off-again.png")" ] ||
+    hk_fail "the window did not take back its size when 文を表示 went off"
+
+echo "Screenshots with 書き取り on: $artifacts/dictation-wrong.png, $artifacts/dictation-right.png;"
+echo "with 文を表示 on: $artifacts/sentence.png"

@@ -1,10 +1,12 @@
 #!/usr/bin/python3
 """What the drill's window shows of 書き取り, read through its accessibility interface (AT-SPI).
 
-Usage: practice_texts.py [--choose MENU_ITEM]
+Usage: practice_texts.py [--choose MENU_ITEM | --sentence]
 Prints answer=, level=, entry= (the answer field 答え), mark= (判定) and score= (成績) lines for
 the window titled 早口音声体験; with --choose, first chooses that item of the menu 練習 as
-assistive technology does. Exits 1 when there is no such window or menu item.
+assistive technology does; with --sentence, prints only sentence=, what a screen reader says for
+文を表示's line (empty where nothing is shown). Exits 1 when there is no such window or menu
+item.
 """
 import sys
 
@@ -43,6 +45,12 @@ def main(argv):
         return 1
     found = list(controls(frame))
     labels = {c.get_name(): c for c in found if c.get_role() == Atspi.Role.LABEL}
+    if argv == ["--sentence"]:
+        # The one label besides the answer and level lines that has something to say.
+        sentence = next((t for t in labels if t and not t.startswith(("番号は", "★", "話速"))
+                         and t not in ("判定", "成績")), "")
+        print(f"sentence={sentence}")
+        return 0
     named = {c.get_name(): c for c in found}
     answer = next((t for t in labels if t.startswith("番号は")), "")
     level = next((t for t in labels if t.startswith("★") or t.startswith("話速")), "")

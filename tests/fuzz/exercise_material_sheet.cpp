@@ -1,10 +1,10 @@
 #include "tests/fuzz/exercise_material_sheet.h"
 
 #include "core/item_table.h"
+#include "core/utf8_text.h"
 #include "tools/make_material/material_sheet.h"
 #include "tools/make_material/sheet_limits.h"
 #include "tools/make_material/sheet_text.h"
-#include "tools/material/utf8_text.h"
 
 #include <algorithm>
 #include <string_view>

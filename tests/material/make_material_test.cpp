@@ -235,6 +235,17 @@ TEST_F(MakeMaterial, RatesAreMoraeOverTheTrimmedLengthInEveryFormatAndTheDrillRe
         EXPECT_EQ(made.channels, original.channels);
         EXPECT_EQ(made.samples.size(), original.samples.size());
     }
+
+    // What each recording says, for the drill to show after the answer: the text's words with
+    // their readings over the kanji and digits, and a reading from the sheet over the whole
+    // sentence; checked with the rest.
+    EXPECT_EQ(readWholeFile(folder / transcriptPath()),
+              "0001\t｜東京《とうきょう》の｜286《にひゃくはちじゅうろく》｜番《ばん》\n"
+              "0002\t｜全く違う文《でんわばんごうは、ぜろはちいちごです》\n"
+              "0003\t｜300《さんびゃく》、｜600《ろっぴゃく》、｜800《はっぴゃく》\n");
+    EXPECT_NE(run.output.find(" and 3 sentences of kopa0605/transcript.txt: no problems."),
+              std::string::npos)
+        << run.output;
 }
 
 TEST_F(MakeMaterial, EveryBadInputIsReportedWithLineAndColumnAndNothingIsWritten) {

@@ -129,6 +129,43 @@ TEST(TextReading, ReadsOrdinaryJapaneseAndCountsItsMorae) {
         EXPECT_THROW(reader.readingOf(unreadable), NoReading) << unreadable;
 }
 
+// The words of a text, with the kana the transcript shows over their kanji: every character of
+// the text kept (blanks and full-width digits too), numbers as counted, は as written.
+TEST(TextReading, GivesTheWordsWhoseReadingsGoOverTheirKanji) {
+    TextReader reader;
+    const struct {
+        const char* text;
+        std::vector<RubyRun> runs;
+    } cases[] = {
+        {"部屋は、356号室です。",
+         {{"部屋", "へや"},
+          {"は、", ""},
+          {"356", "さんびゃくごじゅうろく"},
+          {"号", "ごう"},
+          {"室", "しつ"},
+          {"です。", ""}}},
+        {"窓口までお越しください",
+         {{"窓口", "まどぐち"}, {"までお", ""}, {"越", "こ"}, {"しください", ""}}},
+        {"東京 の ２８６番",
+         {{"東京", "とうきょう"},
+          {" の ", ""},
+          {"２８６", "にひゃくはちじゅうろく"},
+          {"番", "ばん"}}},
+        {"次のバスは1,000円",
+         {{"次", "つぎ"}, {"のバスは", ""}, {"1,000", "せん"}, {"円", "えん"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const TextReading read = reader.read(c.text);
+        EXPECT_EQ(read.reading, reader.readingOf(c.text));
+        std::string surfaces;
+        for (const ReadToken& word : read.words)
+            surfaces += word.surface;
+        EXPECT_EQ(surfaces, c.text);
+        EXPECT_EQ(rubyRuns(read.words), c.runs);
+    }
+}
+
 TEST(TextReading, AMissingDictionaryNamesThePackage) {
     try {
         TextReader reader("/nonexistent/unidic");

@@ -1,6 +1,6 @@
 #include "tests/support/saved_sheets.h"
 
-#include "tools/material/utf8_text.h"
+#include "core/utf8_text.h"
 
 #include <stdexcept>
 

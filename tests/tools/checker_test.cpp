@@ -151,6 +151,56 @@ TEST_F(Checker, ReportGivesOneLinePerProblemAndFoldsRuns) {
               }));
 }
 
+// The transcript, where a folder has one: each problem at its file, line and column, as
+// editors take them; the stems must be the items'.
+TEST_F(Checker, ATranscriptIsCheckedWithItsLinesAndColumns) {
+    writeItems("1,0001,a,12,3,7.5\r\n2,0002,b,34,3,7.5\r\n");
+    addSound("0001");
+    addSound("0002");
+    const fs::path transcript = folder_ / hayakuchi::transcriptPath();
+    const std::string checked = "Checked 400 positions of " +
+                                (folder_ / "kopa0605t_src.txt").string() +
+                                " (2 lines read, decimal separator \".\")";
+
+    writeWholeFile(transcript, "0001\t｜部屋《へや》は、12です\n\n0002\t番号《ばんごう》\n");
+    const ProgramResult clean = check({});
+    const std::string pastTheItems = "3–400: '' は整数ではありません.";
+    EXPECT_EQ(linesOf(clean.output),
+              (std::vector<std::string>{pastTheItems,
+                                        checked + " and 2 sentences of kopa0605/transcript.txt: "
+                                                  "398 positions fail."}));
+
+    writeWholeFile(transcript, "0001\t部屋《へや\n"
+                               "0003\t三\n"
+                               "0002\t二\n"
+                               "0002\t\xff\n");
+    const ProgramResult run = check({});
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(linesOf(run.output),
+              (std::vector<std::string>{
+                  pastTheItems,
+                  "kopa0605/transcript.txt:1:8: 《 is not closed with 》",
+                  "kopa0605/transcript.txt:2:1: no item of kopa0605t_src.txt has the stem "
+                  "“0003” (positions 1–400 checked)",
+                  "kopa0605/transcript.txt:4:6: byte 0xFF is not UTF-8: save the file as "
+                  "UTF-8",
+                  checked + " and 2 sentences of kopa0605/transcript.txt: 398 positions "
+                            "fail, 3 problems in kopa0605/transcript.txt.",
+              }));
+    const ProgramResult dump = check({"--dump"});
+    EXPECT_EQ(dump.exitStatus, 1);
+    EXPECT_EQ(linesOf(dump.errors).size(), 3u) << dump.errors;
+
+    // A transcript that is not a plain file is told, and nothing waits on it.
+    fs::remove(transcript);
+    ASSERT_EQ(::mkfifo(transcript.c_str(), 0600), 0);
+    const ProgramResult fifo = check({});
+    EXPECT_EQ(fifo.exitStatus, 1);
+    EXPECT_NE(fifo.output.find("kopa0605/transcript.txt: cannot read it: it is a FIFO"),
+              std::string::npos)
+        << fifo.output;
+}
+
 TEST_F(Checker, DumpShowsWhatTheDrillWouldShow) {
     writeItems(ProblemItems);
     addSound("0001");

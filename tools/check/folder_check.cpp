@@ -14,7 +14,7 @@ constexpr std::size_t EncodingSampleSize = 64 * 1024;
 } // namespace
 
 bool FolderCheck::hasProblem() const {
-    return utf8Problem ||
+    return utf8Problem || (transcript && !transcript->problems.empty()) ||
            std::any_of(positions.begin(), positions.end(),
                        [](const PositionCheck& position) { return position.hasProblem(); });
 }
@@ -34,6 +34,7 @@ FolderCheck checkMaterialFolder(const std::filesystem::path& folder, char decima
     check.positions.reserve(static_cast<std::size_t>(positionCount));
     for (int position = 1; position <= positionCount; ++position)
         check.positions.push_back(checkPosition(table, position, folder, decimalSeparator));
+    check.transcript = checkTranscript(folder, check.positions);
     return check;
 }
 

@@ -1,7 +1,7 @@
 #include "tools/check/item_list_file_encoding.h"
 
 #include "core/cp932.h"
-#include "tools/material/utf8_text.h"
+#include "core/utf8_text.h"
 
 namespace hayakuchi {
 namespace {

@@ -50,6 +50,9 @@ int runCheck(const CheckOptions& options, char decimalSeparator) {
     if (options.dump) {
         if (check.utf8Problem)
             write(stderr, check.itemListFile.string() + ": " + *check.utf8Problem + "\n");
+        if (check.transcript)
+            for (const TranscriptProblem& problem : check.transcript->problems)
+                write(stderr, transcriptPlace(problem) + ": " + problem.reason + "\n");
         for (const PositionCheck& position : check.positions)
             write(stdout, jsonLine(position) + "\n");
     } else {

@@ -1,5 +1,7 @@
 #include "tools/check/problem_report.h"
 
+#include "core/material_layout.h"
+
 #include <algorithm>
 #include <iterator>
 #include <optional>
@@ -48,6 +50,13 @@ std::string counted(std::size_t count, std::string_view one, std::string_view ma
 
 } // namespace
 
+std::string transcriptPlace(const TranscriptProblem& problem) {
+    std::string place = transcriptPath();
+    if (problem.line > 0)
+        place += ":" + std::to_string(problem.line) + ":" + std::to_string(problem.column);
+    return place;
+}
+
 std::vector<std::string> problemLines(const FolderCheck& check) {
     const std::span<const PositionCheck> checks = check.positions;
     const std::vector<ProblemRun> failures =
@@ -72,6 +81,9 @@ std::vector<std::string> problemLines(const FolderCheck& check) {
         lines.push_back(check.itemListFile.filename().string() + ": " + *check.utf8Problem);
     for (const ProblemRun& run : runs)
         lines.push_back(positionRange(run.first, run.last) + ": " + run.text);
+    if (check.transcript)
+        for (const TranscriptProblem& problem : check.transcript->problems)
+            lines.push_back(transcriptPlace(problem) + ": " + problem.reason);
     return lines;
 }
 
@@ -84,8 +96,15 @@ std::string summaryLine(const FolderCheck& check, const std::filesystem::path& s
 
     std::string line = "Checked " + counted(checks.size(), "position", "positions") + " of " +
                        shownFile.string() + " (" + counted(check.lineCount, "line", "lines") +
-                       " read, decimal separator \"" + check.decimalSeparator + "\"): ";
-    if (failing == 0 && soundless == 0 && !check.utf8Problem)
+                       " read, decimal separator \"" + check.decimalSeparator + "\")";
+    if (check.transcript)
+        line += " and " +
+                counted(static_cast<std::size_t>(check.transcript->sentenceCount), "sentence",
+                        "sentences") +
+                " of " + transcriptPath();
+    line += ": ";
+    const std::size_t transcriptProblems = check.transcript ? check.transcript->problems.size() : 0;
+    if (failing == 0 && soundless == 0 && !check.utf8Problem && transcriptProblems == 0)
         return line + "no problems.";
     std::vector<std::string> parts;
     if (failing > 0)
@@ -95,6 +114,9 @@ std::string summaryLine(const FolderCheck& check, const std::filesystem::path& s
             counted(soundless, "position lacks its sound file", "positions lack their sound file"));
     if (check.utf8Problem)
         parts.emplace_back("the file is in UTF-8");
+    if (transcriptProblems > 0)
+        parts.push_back(counted(transcriptProblems, "problem", "problems") + " in " +
+                        transcriptPath());
     for (std::size_t k = 0; k < parts.size(); ++k)
         line += (k == 0 ? "" : ", ") + parts[k];
     return line + ".";

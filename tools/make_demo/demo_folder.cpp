@@ -1,5 +1,6 @@
 #include "tools/make_demo/demo_folder.h"
 
+#include "core/transcript_file.h"
 #include "tools/material/item_list_file.h"
 #include "tools/material/speech_level.h"
 #include "tools/material/whole_file.h"
@@ -26,7 +27,8 @@ bool isCompleteDemo(const fs::path& folder, int itemCount) {
     } catch (const std::runtime_error&) {
         return false; // an unreadable marker is made again with the rest
     }
-    if (!fs::is_regular_file(folder / ItemListFileName, error))
+    if (!fs::is_regular_file(folder / ItemListFileName, error) ||
+        !fs::is_regular_file(folder / transcriptPath(), error))
         return false;
     for (const DemoItem& item : planDemoItems(itemCount))
         if (!fs::is_regular_file(folder / recordingPath(item.stem), error))
@@ -45,12 +47,21 @@ std::string demoItemListFileContent(std::span<const RecordedItem> items) {
     return itemListFileContent(lines);
 }
 
+std::string demoTranscriptContent(std::span<const RecordedItem> items) {
+    std::vector<TranscriptLine> lines;
+    lines.reserve(items.size());
+    for (const RecordedItem& recorded : items)
+        lines.push_back({recorded.item.stem, recorded.item.written});
+    return transcriptFileContent(lines);
+}
+
 void finishDemoFolder(const fs::path& folder, std::span<const RecordedItem> items) {
     for (const RecordedItem& recorded : items)
         if (!fs::is_regular_file(folder / recordingPath(recorded.item.stem)))
             throw std::runtime_error("sound file missing for item " +
                                      std::to_string(recorded.item.id));
     writeWholeFile(folder / ItemListFileName, demoItemListFileContent(items));
+    writeWholeFile(folder / transcriptPath(), demoTranscriptContent(items));
     // The folder is written to the disk as a whole before it is put in place.
     writeWholeFile(folder / CompletionMarkerName,
                    completionMarkerText(static_cast<int>(items.size())));

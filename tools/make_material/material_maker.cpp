@@ -2,6 +2,8 @@
 
 #include "core/item_table.h"
 #include "core/material_layout.h"
+#include "core/ruby_runs.h"
+#include "core/transcript_file.h"
 #include "tools/check/folder_check.h"
 #include "tools/check/problem_report.h"
 #include "tools/make_material/sheet_limits.h"
@@ -34,6 +36,7 @@ struct PlannedItem {
     const SheetRow* row = nullptr;
     fs::path recording;
     std::string reading;
+    std::vector<RubyRun> sentence; // what the recording says, for the transcript
     int morae = 0;
     std::optional<int> level; // from the sheet's level column
     double spokenSeconds = 0;
@@ -131,10 +134,15 @@ void checkRowFields(const MaterialSheet& sheet, PlannedItem& item,
     try {
         if (fromReading) {
             item.reading = row[SheetColumn::Reading];
+            // The sheet's reading is for the sentence as a whole, and is shown over all of it.
+            const std::string& text = row[SheetColumn::Text];
+            item.sentence = wholeSentenceRuby(text.empty() ? item.reading : text, item.reading);
         } else {
             if (!reader)
                 reader.emplace(dictionary.empty() ? UnidicFolder : dictionary);
-            item.reading = reader->readingOf(row[SheetColumn::Text]);
+            TextReading read = reader->read(row[SheetColumn::Text]);
+            item.reading = std::move(read.reading);
+            item.sentence = rubyRuns(read.words);
         }
         item.morae = countMorae(item.reading);
     } catch (const NoReading& failure) {
@@ -309,6 +317,10 @@ MaterialOutcome makeMaterialFolder(const MaterialRequest& request, const ItemPro
                          (*items[i].row)[SheetColumn::Description], outcome.items[i].answer,
                          outcome.items[i].level, outcome.items[i].rate});
     writeWholeFile(staged.path() / ItemListFileName, itemListFileContent(lines));
+    std::vector<TranscriptLine> transcript;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        transcript.push_back({lines[i].stem, items[i].sentence});
+    writeWholeFile(staged.path() / transcriptPath(), transcriptFileContent(transcript));
 
     checkWritten(staged.path(), target, items.size(), request.decimalSeparator, outcome);
     if (!outcome.checkLines.empty())

@@ -1,10 +1,10 @@
 #include "tools/make_material/material_report.h"
 
 #include "core/drill_steps.h"
+#include "core/utf8_text.h"
 #include "tools/material/shown_text.h"
 #include "tools/material/speech_level.h"
 #include "tools/material/spoken_length.h"
-#include "tools/material/utf8_text.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #include "tools/make_material/sheet_text.h"
 
+#include "core/utf8_text.h"
 #include "tools/check/item_list_file_encoding.h"
-#include "tools/material/utf8_text.h"
 
 #include <algorithm>
 

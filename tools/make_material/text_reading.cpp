@@ -1,11 +1,13 @@
 #include "tools/make_material/text_reading.h"
 
+#include "core/utf8_text.h"
 #include "tools/material/kana_number.h"
 #include "tools/material/mora_count.h"
 #include "tools/material/shown_text.h"
-#include "tools/material/utf8_text.h"
 
+#include <algorithm>
 #include <mecab.h>
+#include <optional>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -14,8 +16,10 @@ namespace hayakuchi {
 namespace {
 
 // The pronunciation's place among UniDic's features (pos1,pos2,pos3,pos4,cType,cForm,lForm,
-// lemma,orth,pron,…).
+// lemma,orth,pron,…), and the kana as written (は is ハ there, ワ in the pronunciation; 東京
+// トウキョウ, not トーキョー), which is what furigana show.
 constexpr std::size_t PronunciationField = 9;
+constexpr std::size_t KanaField = 20;
 
 // Splits a feature line of MeCab's by its commas; a field in double quotes may hold commas.
 std::vector<std::string_view> featureFields(std::string_view feature) {
@@ -61,10 +65,13 @@ bool isKanaOrLongMark(char32_t c) {
     return (c >= U'ぁ' && c <= U'ゖ') || (c >= U'ァ' && c <= U'ヺ') || c == U'ー';
 }
 
-// A stretch of text: a number in digits, or what lies between numbers.
+// A stretch of text: a number in digits, or what lies between numbers; where it lies in the
+// text with ASCII digits.
 struct TextPiece {
     std::string text;
     bool number = false;
+    std::size_t start = 0;
+    std::size_t end = 0;
 };
 
 bool isDigit(char c) {
@@ -72,18 +79,22 @@ bool isDigit(char c) {
 }
 
 // Full-width digits become ASCII ones, so that numbers typed either way read the same.
-std::string withAsciiDigits(std::string_view text) {
+// `origins` gets, for each byte of the result and for its end, where it was in the text.
+std::string withAsciiDigits(std::string_view text, std::vector<std::size_t>& origins) {
     std::string result;
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t start = i;
         const std::optional<char32_t> code = nextCodePoint(text, i);
         if (!code)
             throw NoReading("the text is not UTF-8");
+        const std::string_view character = text.substr(start, i - start);
         if (*code >= U'０' && *code <= U'９')
             result += static_cast<char>('0' + (*code - U'０'));
         else
-            result += text.substr(start, i - start);
+            result += character;
+        origins.resize(result.size(), start);
     }
+    origins.push_back(text.size());
     return result;
 }
 
@@ -97,7 +108,7 @@ std::vector<TextPiece> piecesAtNumbers(std::string_view text) {
             const std::size_t start = i;
             while (i < text.size() && !isDigit(text[i]))
                 ++i;
-            pieces.push_back({std::string(text.substr(start, i - start)), false});
+            pieces.push_back({std::string(text.substr(start, i - start)), false, start, i});
             continue;
         }
         const std::size_t start = i;
@@ -115,12 +126,13 @@ std::vector<TextPiece> piecesAtNumbers(std::string_view text) {
                 digits += text.substr(i + 1, 3);
                 i += 4;
             }
-        TextPiece piece{digits, true};
+        TextPiece piece{digits, true, start, i};
         if (i + 1 < text.size() && text[i] == '.' && isDigit(text[i + 1])) {
             const std::size_t start = ++i;
             while (i < text.size() && isDigit(text[i]))
                 ++i;
             piece.text += "." + std::string(text.substr(start, i - start));
+            piece.end = i;
         }
         pieces.push_back(std::move(piece));
     }
@@ -169,17 +181,32 @@ TextReader::TextReader(const fs::path& dictionary) : tagger_(std::make_unique<Ta
 TextReader::~TextReader() = default;
 
 std::string TextReader::readingOf(std::string_view text) {
+    return read(text).reading;
+}
+
+TextReading TextReader::read(std::string_view text) {
     if (!isValidUtf8(text))
         throw NoReading("the text is not UTF-8");
-    std::string reading;
-    for (const TextPiece& piece : piecesAtNumbers(withAsciiDigits(text)))
-        reading +=
-            piece.number ? toKatakana(numberPieceReading(piece.text)) : readWords(piece.text);
+    std::vector<std::size_t> origins;
+    const std::string digits = withAsciiDigits(text, origins);
+    TextReading reading;
+    for (const TextPiece& piece : piecesAtNumbers(digits)) {
+        if (!piece.number) {
+            readWords(piece.text, reading);
+            continue;
+        }
+        const std::string kana = numberPieceReading(piece.text);
+        reading.reading += toKatakana(kana);
+        // The number as the text writes it, full-width digits and separators included.
+        reading.words.push_back(
+            {std::string(
+                 text.substr(origins[piece.start], origins[piece.end] - origins[piece.start])),
+             kana});
+    }
     return reading;
 }
 
-std::string TextReader::readWords(std::string_view text) {
-    std::string reading;
+void TextReader::readWords(std::string_view text, TextReading& into) {
     const mecab_node_t* node = mecab_sparse_tonode2(tagger_->mecab, text.data(), text.size());
     // A failure here concerns this text alone (the dictionary opened), and is told as its own.
     if (node == nullptr) {
@@ -188,26 +215,43 @@ std::string TextReader::readWords(std::string_view text) {
         throw NoReading("MeCab cannot read the text (" +
                         shownText(reason, ShownComplaintCharacters) + ")");
     }
+    // MeCab leaves out the blanks between words; they stay in the words, unread.
+    std::size_t done = 0;
+    const auto keepBlanksUpTo = [&](std::size_t at) {
+        if (at > done)
+            into.words.push_back({std::string(text.substr(done, at - done)), {}});
+        done = std::max(done, at);
+    };
     for (; node != nullptr; node = node->next) {
         if (node->stat == MECAB_BOS_NODE || node->stat == MECAB_EOS_NODE)
             continue;
         const std::string_view surface(node->surface, node->length);
+        keepBlanksUpTo(static_cast<std::size_t>(node->surface - text.data()));
         const std::vector<std::string_view> fields = featureFields(node->feature);
         // Fields the dictionary leaves blank read "*".
-        if (fields.size() > PronunciationField && !fields[PronunciationField].empty() &&
-            fields[PronunciationField] != "*") {
-            reading += fields[PronunciationField];
+        const auto field = [&fields](std::size_t k) -> std::optional<std::string_view> {
+            if (fields.size() > k && !fields[k].empty() && fields[k] != "*")
+                return fields[k];
+            return std::nullopt;
+        };
+        std::string kana;
+        if (const std::optional<std::string_view> pronunciation = field(PronunciationField)) {
+            into.reading += *pronunciation;
+            kana = field(KanaField).value_or(*pronunciation);
         } else if (allCharacters(surface, isUnspoken) ||
                    (!fields.empty() && (fields[0] == "補助記号" || fields[0] == "空白") &&
                     allCharacters(surface, isSoundless))) {
             // Punctuation and symbols are not read.
         } else if (allCharacters(surface, isKanaOrLongMark)) {
-            reading += toKatakana(surface);
+            into.reading += toKatakana(surface);
+            kana = surface;
         } else {
             throw NoReading("no reading for " + quotedExcerpt(surface));
         }
+        into.words.push_back({std::string(surface), std::move(kana)});
+        done += surface.size();
     }
-    return reading;
+    keepBlanksUpTo(text.size());
 }
 
 } // namespace hayakuchi

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "core/ruby_runs.h"
+
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace hayakuchi {
 
@@ -15,6 +18,12 @@ inline const std::filesystem::path UnidicFolder = "/var/lib/mecab/dic/unidic";
 class NoReading : public std::invalid_argument {
 public:
     using std::invalid_argument::invalid_argument;
+};
+
+// Text read aloud: what is counted, and the words the text is made of.
+struct TextReading {
+    std::string reading;          // in katakana, as it sounds (readingOf)
+    std::vector<ReadToken> words; // the whole text cut into words, each with its kana as written
 };
 
 // Reads ordinary Japanese text (kanji, kana, digits, punctuation) aloud, in katakana: each
@@ -34,8 +43,13 @@ public:
     // that MeCab cannot read at all.
     std::string readingOf(std::string_view text);
 
+    // The reading and the words (numbers in digits are words of their own, read as
+    // counted); the words' surfaces, blanks between them included, make up the text exactly.
+    // Throws as readingOf does.
+    TextReading read(std::string_view text);
+
 private:
-    std::string readWords(std::string_view text);
+    void readWords(std::string_view text, TextReading& into);
 
     struct Tagger;
     std::unique_ptr<Tagger> tagger_;

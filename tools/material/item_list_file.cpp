@@ -2,8 +2,8 @@
 
 #include "core/cp932.h"
 #include "core/item_table.h"
+#include "core/utf8_text.h"
 #include "tools/material/shown_text.h"
-#include "tools/material/utf8_text.h"
 
 #include <array>
 #include <charconv>

@@ -1,7 +1,7 @@
 #include "tools/material/mora_count.h"
 
+#include "core/utf8_text.h"
 #include "tools/material/shown_text.h"
-#include "tools/material/utf8_text.h"
 
 #include <stdexcept>
 #include <string>

@@ -1,6 +1,6 @@
 #include "tools/material/shown_text.h"
 
-#include "tools/material/utf8_text.h"
+#include "core/utf8_text.h"
 
 #include <cstdio>
 #include <optional>

@@ -3,7 +3,6 @@
 #include "core/regular_file.h"
 #include "tools/material/unreadable_file.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -11,7 +10,6 @@
 #include <optional>
 #include <stdexcept>
 #include <system_error>
-#include <unistd.h>
 
 namespace hayakuchi {
 namespace {
@@ -39,21 +37,11 @@ std::string readFileStart(const std::filesystem::path& file, std::size_t mostByt
     } catch (const std::system_error& failure) {
         cannotRead(file, failure.code().value());
     }
-    std::string content;
-    content.reserve(std::min(static_cast<std::size_t>(opened.size), mostBytes));
-    char buffer[64 * 1024];
-    while (content.size() < mostBytes) {
-        const ssize_t got =
-            ::read(opened.fd.get(), buffer, std::min(sizeof buffer, mostBytes - content.size()));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            cannotRead(file, errno);
-        if (got == 0)
-            break;
-        content.append(buffer, static_cast<std::size_t>(got));
+    try {
+        return readStart(opened, mostBytes);
+    } catch (const std::system_error& failure) {
+        cannotRead(file, failure.code().value());
     }
-    return content;
 }
 
 std::string readWholeFile(const std::filesystem::path& file) {

@@ -1,4 +1,4 @@
-#include "tools/material/utf8_text.h"
+#include "core/utf8_text.h"
 
 namespace hayakuchi {
 
@@ -73,6 +73,36 @@ std::string toKatakana(std::string_view utf8) {
             katakana += utf8.substr(start, i - start);
     }
     return katakana;
+}
+
+std::u32string toHiragana(std::u32string_view text) {
+    std::u32string hiragana(text);
+    for (char32_t& c : hiragana)
+        // ァ..ヶ and ヽヾ sit 0x60 above their hiragana.
+        if ((c >= U'ァ' && c <= U'ヶ') || c == U'ヽ' || c == U'ヾ')
+            c -= 0x60;
+    return hiragana;
+}
+
+std::u32string codePoints(std::string_view utf8) {
+    std::u32string text;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::optional<char32_t> code = nextCodePoint(utf8, i);
+        if (code) {
+            text += *code;
+        } else {
+            text += U'\uFFFD';
+            ++i;
+        }
+    }
+    return text;
+}
+
+std::string toUtf8(std::u32string_view text) {
+    std::string utf8;
+    for (const char32_t c : text)
+        utf8 += utf8Character(c);
+    return utf8;
 }
 
 } // namespace hayakuchi

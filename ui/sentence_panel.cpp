@@ -1,0 +1,45 @@
+#include "ui/sentence_panel.h"
+
+#include <algorithm>
+
+namespace hayakuchi {
+namespace {
+
+// Under the answer and level lines (which end by 140), as wide as the track bar: two lines of
+// 20-pixel text with their 11-pixel readings (72 pixels in IPAGothic).
+constexpr QRect SentencePlace(32, 144, 513, 74);
+constexpr int AddedHeight = 80;
+// What starts below this moves down: the track bar (157) and all under it.
+constexpr int MovedFrom = 150;
+
+} // namespace
+
+SentencePanel::SentencePanel(QMainWindow& window)
+    : window_(window), sentenceLine_(std::make_unique<RubyLine>(window.centralWidget())) {
+    sentenceLine_->setObjectName(QStringLiteral("sentenceLine"));
+    sentenceLine_->setGeometry(SentencePlace);
+    makeRoom();
+    window_.resize(window_.width(), window_.height() + AddedHeight);
+    sentenceLine_->show();
+}
+
+SentencePanel::~SentencePanel() {
+    for (const QPointer<QWidget>& widget : moved_)
+        if (widget)
+            widget->move(widget->x(), widget->y() - AddedHeight);
+    window_.resize(window_.width(), window_.height() - AddedHeight);
+}
+
+void SentencePanel::makeRoom() {
+    for (QWidget* widget :
+         window_.centralWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const bool movedAlready =
+            std::find(moved_.begin(), moved_.end(), QPointer<QWidget>(widget)) != moved_.end();
+        if (widget == sentenceLine_.get() || widget->y() < MovedFrom || movedAlready)
+            continue;
+        widget->move(widget->x(), widget->y() + AddedHeight);
+        moved_.emplace_back(widget);
+    }
+}
+
+} // namespace hayakuchi
