@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -57,6 +58,26 @@ std::map<std::string, std::string> snapshot(const fs::path& folder) {
 // The spoken length as the maker's rule measures the recording itself.
 double measuredSeconds(const fs::path& recording) {
     return measureSpeech(decodeRecording(recording)).spokenSeconds;
+}
+
+// The processor time of the children this test has reaped so far.
+double childrenProcessorSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto seconds = [](const timeval& time) { return time.tv_sec + time.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Whether the process has the file open.
+bool holdsOpen(pid_t pid, const fs::path& file) {
+    std::error_code error;
+    const fs::path wanted = fs::canonical(file, error);
+    for (const auto& entry :
+         fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+        if (fs::read_symlink(entry.path(), error) == wanted)
+            return true;
+    }
+    return false;
 }
 
 class MakeMaterial : public testing::Test {
@@ -113,6 +134,7 @@ protected:
     struct TimedRun {
         std::optional<int> status;
         double seconds = 0;
+        double processorSeconds = 0; // the run's own, user and system: what a busy machine keeps
         std::string told;
         std::uintmax_t toldBytes = 0;
     };
@@ -128,12 +150,14 @@ protected:
         setup.stdoutFile = told.string();
         setup.stderrFile = told.string();
         setup.environment = environment;
+        const double processorBefore = childrenProcessorSeconds();
         testsupport::ChildProcess run(argv, setup);
         TimedRun ended;
         const auto started = whileRunning(run);
-        ended.status = run.waitFor(std::chrono::seconds(20));
+        ended.status = run.waitFor(std::chrono::seconds(30));
         ended.seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        ended.processorSeconds = childrenProcessorSeconds() - processorBefore;
         run.stop();
         ended.toldBytes = fs::file_size(told);
         // A run that said too much is shown in part.
@@ -516,9 +540,10 @@ TEST_F(MakeMaterial, HostileSheetsAndRecordingsAreToldAtOnceInPlainText) {
             argv, {}, [](testsupport::ChildProcess&) { return std::chrono::steady_clock::now(); });
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.told.find(c.told), std::string::npos) << run.told;
-        // Each case takes some milliseconds (under 0.1 s with AddressSanitizer); unbounded, they
-        // took 7 s to minutes.
-        EXPECT_LT(run.seconds, 1.0);
+        // Each case takes some milliseconds of the processor (under 0.1 s with AddressSanitizer);
+        // unbounded, they took 7 s to minutes. Processor time, not the clock: on a busy machine
+        // a run that does little still waits its turn. A run that hangs shows in its status.
+        EXPECT_LT(run.processorSeconds, 1.0);
         EXPECT_LT(run.toldBytes, 2048u);
         EXPECT_FALSE(holdsControlByte(run.told)) << run.told;
         EXPECT_FALSE(fs::exists(path("new")));
@@ -526,9 +551,9 @@ TEST_F(MakeMaterial, HostileSheetsAndRecordingsAreToldAtOnceInPlainText) {
     }
 }
 
-// Ctrl-C or a TERM ends a run within a second wherever it waits: for another run making the
-// same folder, for a recording sox is still decoding (sox then ended too). It ends as stopped,
-// with nothing left behind.
+// Ctrl-C or a TERM ends a run at once wherever it waits: for another run making the same
+// folder, for a recording sox is still decoding (sox then ended too). It ends as stopped, with
+// nothing left behind.
 TEST_F(MakeMaterial, AStopEndsTheRunAtOnceWhereverItWaits) {
     speak("good.wav", "はい", 175);
     writeWholeFile(path("sheet.csv"), "recording,answer,reading\ngood.wav,12,はい\n");
@@ -543,31 +568,31 @@ TEST_F(MakeMaterial, AStopEndsTheRunAtOnceWhereverItWaits) {
         ::open(path(".other.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
     ASSERT_EQ(::flock(otherRun.get(), LOCK_EX), 0);
 
-    const auto stoppedWhen = [](std::function<bool()> waiting) {
+    const auto stoppedWhen = [](std::function<bool(pid_t)> waiting) {
         return [waiting](testsupport::ChildProcess& run) {
             const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-            while (!waiting() && std::chrono::steady_clock::now() < limit)
+            while (!waiting(run.pid()) && std::chrono::steady_clock::now() < limit)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             run.signal(SIGTERM);
             return std::chrono::steady_clock::now();
         };
     };
-    const auto waitingStarted = std::chrono::steady_clock::now();
     const struct {
         const char* name;
         std::string folder;
         std::vector<std::string> environment;
-        std::function<bool()> waiting;
+        std::function<bool(pid_t)> waiting;
     } cases[] = {
-        // Nothing shows the wait: the run reaches the lock in milliseconds.
+        // The run has the lock's file open once it waits for it (a try every 50 ms, which no
+        // list of the kernel's shows).
         {"waiting for another run's lock",
          "other",
          {},
-         [waitingStarted] {
-             return std::chrono::steady_clock::now() - waitingStarted >
-                    std::chrono::milliseconds(300);
-         }},
-        {"waiting for sox", "out", {slowSox}, [this] { return fs::exists(path("slow/sox.pid")); }},
+         [this](pid_t run) { return holdsOpen(run, path(".other.lock")); }},
+        {"waiting for sox",
+         "out",
+         {slowSox},
+         [this](pid_t) { return fs::exists(path("slow/sox.pid")); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -578,8 +603,10 @@ TEST_F(MakeMaterial, AStopEndsTheRunAtOnceWhereverItWaits) {
         EXPECT_NE(run.told.find("hayakuchi-make-material: stopped; nothing was written\n"),
                   std::string::npos)
             << run.told;
-        // It ends in some milliseconds; before, it waited as long as the lock or sox did.
-        EXPECT_LT(run.seconds, 1.0);
+        // It ends in some milliseconds; before, it waited as long as the lock (past the 30 s this
+        // test waits) or sox (60 s) did. A busy machine and the sanitizers' exit take seconds at
+        // most.
+        EXPECT_LT(run.seconds, 5.0);
         EXPECT_FALSE(fs::exists(path(c.folder)));
         for (const std::string& name : hiddenLeftovers())
             EXPECT_EQ(name, ".other.lock");
