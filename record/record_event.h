@@ -29,15 +29,15 @@ enum class EventKind { Played, Replayed, Slowed, Revealed, Checked };
 // One thing the learner did with an item. Nothing else is kept: no sound, nothing about the
 // learner or the machine.
 struct RecordedEvent {
-    RecordedItem item;
+    RecordedItem item = {};
     std::int64_t atMs = 0; // milliseconds since 1970, UTC
     int day = 0;           // the learner's calendar day then: days since 1 January 1970
     EventKind kind = EventKind::Played;
-    double speed = 1.0;         // Slowed: 0.75 or 0.6
-    std::string typed;          // Checked: the text as typed
-    bool right = false;         // Checked
-    bool firstCheck = false;    // Checked: the item's first check, not a retry
-    std::optional<Grade> grade; // when this event settled the attempt's grade
+    double speed = 1.0;              // Slowed: 0.75 or 0.6
+    std::string typed = {};          // Checked: the text as typed
+    bool right = false;              // Checked
+    bool firstCheck = false;         // Checked: the item's first check, not a retry
+    std::optional<Grade> grade = {}; // when this event settled the attempt's grade
 };
 
 } // namespace hayakuchi

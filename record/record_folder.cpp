@@ -1,7 +1,10 @@
 #include "record/record_folder.h"
 
 #include <QStandardPaths>
+#include <algorithm>
+#include <fcntl.h>
 #include <fstream>
+#include <unistd.h>
 
 namespace hayakuchi {
 
@@ -52,6 +55,22 @@ std::vector<std::filesystem::path> RecordFolder::setAside() const {
     }
     std::sort(found.begin(), found.end());
     return found;
+}
+
+bool RecordFolder::heldElsewhere() const {
+    const int descriptor = ::open(file().c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    // SQLite locks bytes from 1 GiB on (its pending, reserved and shared bytes) in every file it
+    // opens; a lock there held by another process is another drill's.
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_start = 0x40000000;
+    probe.l_len = 512 + 2;
+    const bool held = ::fcntl(descriptor, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+    ::close(descriptor);
+    return held;
 }
 
 bool RecordFolder::erase() const {

@@ -30,6 +30,11 @@ public:
     // The records set aside so far.
     std::vector<std::filesystem::path> setAside() const;
 
+    // Whether another process (another drill) holds the record open, by the locks SQLite
+    // takes on it; looked at without opening the record. Only while this process does not hold
+    // it: closing the file to look drops every lock the process has on it.
+    bool heldElsewhere() const;
+
     // Deletes the record, its log and the off mark; false when something of it is left.
     bool erase() const;
 

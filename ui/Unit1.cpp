@@ -44,6 +44,7 @@ TForm1::TForm1(FormServices services, QWidget* parent)
     connect(slowerAction, &QAction::triggered, this, [this] { run(&TForm1::slowerActionClick); });
     connect(dictationAction, &QAction::toggled, this,
             [this] { run(&TForm1::dictationActionClick); });
+    practiceRecord_ = std::make_unique<PracticeRecord>(*this);
     run(&TForm1::FormCreate);
 }
 
@@ -54,12 +55,15 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::Button1Click() {
+    if (const auto position = practiceRecord_->positionToPlay())
+        TrackBar1->setValue(*position);
     playNext(items_.table(), state_, *this, services_.decimalSeparator());
 }
 
 void TForm1::Button2Click() {
     seeAnswer(state_, *this, services_.decimalSeparator());
     dictation_.revealed();
+    practiceRecord_->revealed();
 }
 
 void TForm1::hideshow1Click() {
@@ -94,6 +98,9 @@ void TForm1::playLastAgain(double speed) {
         services_.playSound(*lastPlayed_);
     else if (services_.playSoundSlowed)
         services_.playSoundSlowed(*lastPlayed_, speed);
+    else
+        return;
+    practiceRecord_->heardAgain(speed);
 }
 
 void TForm1::dictationActionClick() {
@@ -104,7 +111,7 @@ void TForm1::dictationActionClick() {
         dictationPanel_ = std::make_unique<DictationPanel>(*this, *Button2);
         connect(&dictationPanel_->answerEntry(), &QLineEdit::returnPressed, this,
                 [this] { run(&TForm1::answerEntryReturnPressed); });
-        dictationPanel_->showScore(dictation_.scoreParts());
+        showScore();
         dictationPanel_->answerEntry().setFocus(Qt::OtherFocusReason);
         return;
     }
@@ -128,9 +135,11 @@ void TForm1::answerEntryReturnPressed() {
     case Dictation::EnterAction::Check:
         break;
     }
+    const bool firstCheck = !dictation_.checkedOnce();
     const bool right = dictation_.check(typed, state_.HeldAnswer);
+    practiceRecord_->checked(typed, right, firstCheck);
     dictationPanel_->showMark(right);
-    dictationPanel_->showScore(dictation_.scoreParts());
+    showScore();
     if (right)
         Button2Click();
     else
@@ -147,6 +156,11 @@ QLabel* TForm1::markLabel() const {
 
 QLabel* TForm1::scoreLine() const {
     return dictationPanel_ ? &dictationPanel_->scoreLine() : nullptr;
+}
+
+void TForm1::showScore() {
+    if (dictationPanel_)
+        dictationPanel_->showScore(practiceRecord_->withReviewPart(dictation_.scoreParts()));
 }
 
 void TForm1::run(void (TForm1::*handler)()) {
@@ -187,6 +201,7 @@ void TForm1::playSound(std::string_view path) {
     dictation_.itemPlayed(convertInteger(items_.table().cell(ItemCell::Level, position() - 1)));
     if (dictationPanel_)
         dictationPanel_->startItem();
+    practiceRecord_->itemPlayed(position(), dictationPanel_ != nullptr);
     services_.playSound(path);
 }
 

@@ -4,6 +4,7 @@
 #include "core/drill_steps.h"
 #include "ui/dictation_panel.h"
 #include "ui/item_table_model.h"
+#include "ui/practice_record.h"
 // The generated form class, not a forward declaration: the window is the form's class, whose
 // controls the form tests and the soak benchmark drive and read by their names.
 #include "ui_Unit1.h" // generated from Unit1.ui
@@ -62,6 +63,12 @@ public:
     QLineEdit* answerEntry() const;
     QLabel* markLabel() const;
     QLabel* scoreLine() const;
+    // Shows the score of 書き取り, with 復習's count while it is on.
+    void showScore();
+
+    const ItemTable& itemTable() const { return items_.table(); }
+    // 記録を残す, 記録を消す…, 復習 and 成績….
+    PracticeRecord& practiceRecord() { return *practiceRecord_; }
 
 private:
     void playLastAgain(double speed);
@@ -85,6 +92,7 @@ private:
     std::optional<std::string> lastPlayed_;
     Dictation dictation_;
     std::unique_ptr<DictationPanel> dictationPanel_;
+    std::unique_ptr<PracticeRecord> practiceRecord_;
 };
 
 } // namespace hayakuchi
