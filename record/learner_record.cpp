@@ -1,24 +1,8 @@
 #include "record/learner_record.h"
 
-#include "core/material_layout.h"
-
-#include <QCryptographicHash>
-#include <QFile>
 #include <QSaveFile>
 
 namespace hayakuchi {
-
-namespace {
-
-std::string itemListSha256(const std::filesystem::path& folder) {
-    QFile file(QString::fromStdString((folder / ItemListFileName).string()));
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (file.open(QIODevice::ReadOnly))
-        hash.addData(&file);
-    return hash.result().toHex().toStdString();
-}
-
-} // namespace
 
 LearnerRecord::LearnerRecord(std::filesystem::path file, std::filesystem::path materialFolder,
                              QObject& context, Trouble trouble)
@@ -72,7 +56,7 @@ void LearnerRecord::fail(const RecordError& error) {
 void LearnerRecord::open(std::function<void(Opened)> opened) {
     post([this, opened = std::move(opened)] {
         try {
-            material_ = {materialFolder_.string(), itemListSha256(materialFolder_)};
+            material_ = materialKeyOf(materialFolder_);
             auto [record, setAside] = openRecordSettingAsideDamage(file_);
             record_.emplace(std::move(record));
             Opened result{record_->gradedAnswers(material_), std::move(setAside)};

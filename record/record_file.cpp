@@ -1,11 +1,14 @@
 #include "record/record_file.h"
 
 #include "core/csv_field.h"
+#include "core/material_layout.h"
 #include "record/record_database.h"
 #include "record/record_folder.h"
 #include "record/record_schema.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
+#include <QFile>
 #include <QSqlQuery>
 #include <cerrno>
 #include <cstdio>
@@ -138,6 +141,14 @@ std::string gradeShown(const QVariant& grade) {
 
 } // namespace
 
+MaterialKey materialKeyOf(const std::filesystem::path& folder) {
+    QFile file(QString::fromStdString((folder / ItemListFileName).string()));
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (file.open(QIODevice::ReadOnly))
+        hash.addData(&file);
+    return {folder.string(), hash.result().toHex().toStdString()};
+}
+
 RecordCause causeOfSystemError(int error) {
     switch (error) {
     case EROFS:
@@ -173,7 +184,13 @@ RecordFile::RecordFile(const std::filesystem::path& file) {
             throw RecordError(RecordCause::Malformed, check.toStdString());
         if (version < RecordVersion)
             migrateRecord(*database_, version);
+        // A write at once takes the lock that keeps a second drill out: until the first write,
+        // a connection in exclusive mode holds only a shared lock.
+        database_->exec(QStringLiteral("PRAGMA user_version = %1").arg(RecordVersion));
     });
+    // What a drill that ended without closing left in the log goes into the file now, so that
+    // the log does not grow from run to run and no later write waits for a long checkpoint.
+    database_->exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
 }
 
 RecordFile::~RecordFile() = default;

@@ -63,6 +63,10 @@ struct SetAsideRecord {
 std::pair<RecordFile, std::optional<SetAsideRecord>>
 openRecordSettingAsideDamage(const std::filesystem::path& file);
 
+// The material of the drill started in `folder`: the folder and the SHA-256 of the bytes of its
+// item-list file (of no bytes when it cannot be read: such a drill plays nothing).
+MaterialKey materialKeyOf(const std::filesystem::path& folder);
+
 // The cause of a failed file operation, from its errno.
 RecordCause causeOfSystemError(int error);
 
