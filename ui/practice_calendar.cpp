@@ -4,6 +4,7 @@
 #include <QHelpEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <algorithm>
 #include <array>
 
 namespace hayakuchi {
@@ -18,7 +19,7 @@ constexpr int TopMargin = 18;  // the month names
 constexpr int KeyHeight = 24;  // the key below
 
 // No practice, then four greens from pale to deep.
-const std::array<QColor, 5> Shades = {QColor(0xeb, 0xed, 0xf0), QColor(0x9b, 0xe9, 0xa8),
+const std::array<QColor, 5> Shades = {QColor(0xd5, 0xd9, 0xde), QColor(0x9b, 0xe9, 0xa8),
                                       QColor(0x40, 0xc4, 0x63), QColor(0x30, 0xa1, 0x4e),
                                       QColor(0x21, 0x6e, 0x39)};
 
@@ -34,16 +35,10 @@ PracticeCalendar::PracticeCalendar(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
 }
 
-int PracticeCalendar::shadeOf(int checked) {
-    if (checked <= 0)
+int PracticeCalendar::shadeOf(int checked, int busiest) {
+    if (checked <= 0 || busiest <= 0)
         return 0;
-    if (checked < 10)
-        return 1;
-    if (checked < 30)
-        return 2;
-    if (checked < 60)
-        return 3;
-    return 4;
+    return std::clamp((4 * checked + busiest - 1) / busiest, 1, 4);
 }
 
 void PracticeCalendar::showDays(int firstDay, int today,
@@ -51,6 +46,7 @@ void PracticeCalendar::showDays(int firstDay, int today,
     firstDay_ = firstDay;
     today_ = today;
     counts_.assign(static_cast<std::size_t>(today - firstDay + 1), 0);
+    busiest_ = 0;
     int practised = 0;
     int checked = 0;
     for (const auto& day : days) {
@@ -59,6 +55,7 @@ void PracticeCalendar::showDays(int firstDay, int today,
         counts_[static_cast<std::size_t>(day.day - firstDay)] = day.checked;
         practised += day.checked > 0 ? 1 : 0;
         checked += day.checked;
+        busiest_ = std::max(busiest_, day.checked);
     }
     setAccessibleDescription(QStringLiteral("%1週間で%2日、%3項目")
                                  .arg(ProgressFigures::CalendarWeeks)
@@ -115,7 +112,7 @@ void PracticeCalendar::paintEvent(QPaintEvent*) {
     for (int day = firstDay_; day <= today_; ++day) {
         const int count = counts_[static_cast<std::size_t>(day - firstDay_)];
         painter.setPen(day == today_ ? QPen(textColour, 1.5) : Qt::NoPen);
-        painter.setBrush(Shades[static_cast<std::size_t>(shadeOf(count))]);
+        painter.setBrush(Shades[static_cast<std::size_t>(shadeOf(count, busiest_))]);
         painter.drawRoundedRect(QRectF(squareOf(day)).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
     }
 

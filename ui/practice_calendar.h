@@ -21,8 +21,9 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
-    // The shade step of a day with this many items checked: 0 for none, then 1 to 4.
-    static int shadeOf(int checked);
+    // The shade of a day with this many items checked: 0 for none, then 1 to 4 by quarters of
+    // the busiest day's count, so that the calendar shows the learner's own rhythm.
+    static int shadeOf(int checked, int busiest);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -35,6 +36,7 @@ private:
     int firstDay_ = 0;
     int today_ = 0;
     std::vector<int> counts_; // per day from firstDay_
+    int busiest_ = 0;
 };
 
 } // namespace hayakuchi

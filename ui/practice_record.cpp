@@ -136,6 +136,8 @@ bool PracticeRecord::eventFilter(QObject* watched, QEvent* event) {
 
 void PracticeRecord::start() {
     if (!record_ && folder_.kept()) {
+        // Turned on in an earlier run, where the learner was told where it is kept.
+        keepingTold_ = true;
         setKeepChecked(true);
         openRecord();
     }
@@ -148,14 +150,20 @@ void PracticeRecord::setKeepChecked(bool on) {
 
 void PracticeRecord::keepToggled(bool on) {
     if (on) {
-        dialogs_.tell(keepingText(folder_.file()));
+        // Said once a run: turned on again, the record is kept where it was said.
+        if (!keepingTold_) {
+            keepingTold_ = true;
+            dialogs_.tell(keepingText(folder_.file()));
+        }
         folder_.clearOffMark();
         openRecord();
         return;
     }
     closeRecord();
     // Remembered for the next start; the record itself stays.
-    folder_.markOff();
+    std::error_code error;
+    if (std::filesystem::exists(folder_.file(), error))
+        folder_.markOff();
     refreshProgress();
 }
 

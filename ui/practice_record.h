@@ -113,6 +113,7 @@ private:
     std::optional<ReviewQueue> queue_;        // once the history is read
     std::vector<GradedAnswer> answeredEarly_; // graded before the history came
     std::set<RecordProblem> told_;
+    bool keepingTold_ = false;
 
     AttemptGrading grading_;
     std::optional<RecordedItem> current_; // the item last played

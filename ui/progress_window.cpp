@@ -84,6 +84,7 @@ ProgressWindow::ProgressWindow(QWidget* parent, ProgressHooks hooks)
     missed_->setHorizontalHeaderLabels({QStringLiteral("位置"), QStringLiteral("答え"),
                                         QStringLiteral("説明"), QStringLiteral("間違えた回数")});
     missed_->verticalHeader()->hide();
+    missed_->verticalHeader()->setDefaultSectionSize(missed_->fontMetrics().height() + 6);
     missed_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     missed_->setSelectionBehavior(QAbstractItemView::SelectRows);
     missed_->setSelectionMode(QAbstractItemView::SingleSelection);
