@@ -74,7 +74,8 @@ PracticeRecord::PracticeRecord(TForm1& form)
       review_(new QAction(QStringLiteral("復習"), this)),
       progress_(new QAction(QStringLiteral("成績…"), this)) {
     progressModule_ = installedProgressModule();
-    const QString title = form.windowTitle();
+    // The record's boxes are titled apart from the drill's window and its error box.
+    const QString title = QStringLiteral("記録");
     dialogs_ = {
         .tell =
             [this, title](const QString& text) {

@@ -29,7 +29,10 @@ void writeGeneratedPractice(RecordFile& record, const MaterialKey& material, con
         const int day = practised[d];
         const double progress = static_cast<double>(d + 1) / static_cast<double>(practised.size());
         std::int64_t atMs = static_cast<std::int64_t>(day) * 86'400'000 + 19 * 3'600'000;
-        for (long attempt = 0; attempt < attemptsPerDay && written < events; ++attempt) {
+        // Some days longer than others.
+        const auto attemptsToday =
+            static_cast<long>(static_cast<double>(attemptsPerDay) * (0.3 + 1.4 * chance(random)));
+        for (long attempt = 0; attempt < attemptsToday && written < events; ++attempt) {
             const int row = position - 1;
             RecordedEvent event;
             event.item = {position, decodeCp932(items.cell(ItemCell::Stem, row)),
