@@ -302,12 +302,13 @@ ProgressFigures RecordFile::progress(const MaterialKey& material, int today) {
     while (days.next())
         figures.days.push_back({days.value(0).toInt(), days.value(1).toInt()});
 
-    // The same grouping as the stars shown: a level outside 2 to 5 is one star.
+    // The same grouping as the stars shown: a level outside 2 to 5 is one star. Counted per
+    // week and item from the index first, then joined with the items' levels.
     QSqlQuery weeks = database_->prepare(QStringLiteral(
-        "SELECT (e.day - ?) / 7, CASE WHEN i.level BETWEEN 2 AND 5 THEN i.level ELSE 1 END,"
-        " sum(e.correct), count(*) FROM event e JOIN item i ON i.id = e.item"
-        " WHERE e.day BETWEEN ? AND ? AND e.kind = 'checked' AND e.first_check = 1"
-        " GROUP BY 1, 2"));
+        "SELECT week, CASE WHEN i.level BETWEEN 2 AND 5 THEN i.level ELSE 1 END, sum(r), sum(n)"
+        " FROM (SELECT (day - ?) / 7 AS week, item, sum(correct) AS r, count(*) AS n FROM event"
+        "  WHERE day BETWEEN ? AND ? AND kind = 'checked' AND first_check = 1 GROUP BY 1, 2)"
+        " JOIN item i ON i.id = item GROUP BY 1, 2"));
     weeks.setForwardOnly(true);
     weeks.addBindValue(figures.firstDay);
     weeks.addBindValue(figures.firstDay);

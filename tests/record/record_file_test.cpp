@@ -180,8 +180,10 @@ const std::vector<QStringList> ReleasedVersions = {
                     " CHECK (kind IN ('played', 'replayed', 'slowed', 'revealed', 'checked')),"
                     " speed REAL, typed TEXT, correct INTEGER, first_check INTEGER,"
                     " grade INTEGER CHECK (grade BETWEEN 1 AND 4))"),
-     QStringLiteral("CREATE INDEX event_by_day ON event (day)"),
-     QStringLiteral("CREATE INDEX event_by_item ON event (item)"),
+     QStringLiteral("CREATE INDEX event_first_check ON event (day, item, correct)"
+                    " WHERE kind = 'checked' AND first_check = 1"),
+     QStringLiteral("CREATE INDEX event_graded ON event (item, day, grade)"
+                    " WHERE grade IS NOT NULL"),
      QStringLiteral("INSERT INTO material VALUES (1, '/home/learner/material', 'aa11')"),
      QStringLiteral("INSERT INTO item VALUES (1, 1, 7, '0007', '286', 3, 'bus')"),
      QStringLiteral("INSERT INTO event VALUES (1, 1, 0, 20000, 'checked', NULL, '286', 1, 1, 3)"),
