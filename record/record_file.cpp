@@ -49,8 +49,9 @@ void removeQuietly(const std::filesystem::path& path) {
     std::filesystem::remove(path.string() + "-wal", ignored);
 }
 
-// This connection alone reads and writes the file for as long as it is open (a second drill is
-// refused), through a write-ahead log that a crash cannot leave half-applied. Synchronous NORMAL:
+// This connection alone reads and writes the file for as long as it is open: in exclusive
+// locking mode a log needs no shared memory, and the first read takes the lock that refuses a
+// second drill until this one ends. The write-ahead log cannot be left half-applied by a crash. Synchronous NORMAL:
 // a commit reaches the operating system before it returns, so the end of the process loses
 // nothing written; a power cut may lose the last commits, never the file.
 void holdAlone(RecordDatabase& database) {
@@ -184,9 +185,6 @@ RecordFile::RecordFile(const std::filesystem::path& file) {
             throw RecordError(RecordCause::Malformed, check.toStdString());
         if (version < RecordVersion)
             migrateRecord(*database_, version);
-        // A write at once takes the lock that keeps a second drill out: until the first write,
-        // a connection in exclusive mode holds only a shared lock.
-        database_->exec(QStringLiteral("PRAGMA user_version = %1").arg(RecordVersion));
     });
     // What a drill that ended without closing left in the log goes into the file now, so that
     // the log does not grow from run to run and no later write waits for a long checkpoint.
