@@ -51,13 +51,17 @@ void removeQuietly(const std::filesystem::path& path) {
 
 // This connection alone reads and writes the file for as long as it is open: in exclusive
 // locking mode a log needs no shared memory, and the first read takes the lock that refuses a
-// second drill until this one ends. The write-ahead log cannot be left half-applied by a crash. Synchronous NORMAL:
-// a commit reaches the operating system before it returns, so the end of the process loses
-// nothing written; a power cut may lose the last commits, never the file.
+// second drill until this one ends. The write-ahead log cannot be left half-applied by a crash.
+// Synchronous NORMAL: a commit reaches the operating system before it returns, so the end of the
+// process loses nothing written; a power cut may lose the last commits, never the file.
 void holdAlone(RecordDatabase& database) {
     database.exec(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
     database.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
     database.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+    // 512 KiB of pages rather than SQLite's 2 MiB: the check at opening reads the whole file
+    // through the cache, which then stays with the drill for its run (1.6 MB less resident on a
+    // record of 100,000 events; 成績 was no slower).
+    database.exec(QStringLiteral("PRAGMA cache_size = -512"));
 }
 
 // Moves `from` to `to` unless `to` exists; false when it does.

@@ -376,6 +376,9 @@ void PracticeRecord::graded(Grade grade) {
 }
 
 void PracticeRecord::progressChosen() {
+    // The record is read on its own thread while the window is made (the first time, with the
+    // module and Qt Charts loaded): on two cores the two take the time of the longer.
+    const bool reading = readFigures();
     if (!progressView_) {
         std::string failure;
         const ProgressHooks hooks{
@@ -389,7 +392,10 @@ void PracticeRecord::progressChosen() {
             return;
         }
     }
-    refreshProgress();
+    if (reading)
+        progressView_->showReading();
+    else
+        showWithoutFigures();
     QWidget& window = progressView_->window();
     window.show();
     window.raise();
@@ -401,15 +407,23 @@ QWidget* PracticeRecord::progressViewWindow() const {
 }
 
 void PracticeRecord::refreshProgress() {
-    if (!progressView_)
+    if (!progressView_ || !progressView_->window().isVisible())
         return;
-    if (!record_) {
-        progressView_->showMessage(noRecordText(unusable_));
-        return;
-    }
-    progressView_->showReading();
-    if (!queue_)
-        return; // shown once the record is open
+    if (readFigures())
+        progressView_->showReading();
+    else
+        showWithoutFigures();
+}
+
+void PracticeRecord::showWithoutFigures() {
+    progressView_->showMessage(record_ ? QStringLiteral("記録を読んでいます…")
+                                       : noRecordText(unusable_));
+}
+
+bool PracticeRecord::readFigures() {
+    // Until the record is open, its figures are asked for once it is (historyRead).
+    if (!record_ || !queue_)
+        return false;
     const int generation = generation_;
     record_->progress(today(), [this, generation](std::optional<ProgressFigures> figures) {
         if (generation != generation_ || !progressView_)
@@ -421,6 +435,7 @@ void PracticeRecord::refreshProgress() {
         progressView_->showFigures(*figures);
         emit progressShown();
     });
+    return true;
 }
 
 void PracticeRecord::playChosen(int position) {

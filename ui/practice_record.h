@@ -94,7 +94,11 @@ private:
     void trouble(RecordCause cause, const std::string& detail);
     void tellOnce(RecordProblem problem, const QString& text);
     void setKeepChecked(bool on);
+    // Shows the record's figures in 成績's window, when it is open.
     void refreshProgress();
+    // Asks the record for 成績's figures, shown when they come; false without an open record.
+    bool readFigures();
+    void showWithoutFigures();
     void start();
 
     void append(RecordedEvent event);

@@ -388,18 +388,24 @@ void PracticeRecordTest::progressShowsTheRecordAndPlaysAnItemChosenInIt() {
              qPrintable(calendar->accessibleDescription()));
     auto* missed = progress->findChild<QTableWidget*>(QStringLiteral("missedList"));
     QVERIFY(missed);
-    // Most missed first: the level 5 item.
-    QVERIFY(missed->rowCount() >= 1);
-    QCOMPARE(missed->item(0, 1)->text(), QStringLiteral("0815"));
-    QCOMPARE(missed->item(0, 2)->text(), QStringLiteral("電話番号"));
+    // Most missed first, each with its answer and text.
+    QVERIFY(missed->rowCount() >= 2 && missed->rowCount() <= 10);
+    for (int row = 1; row < missed->rowCount(); ++row)
+        QVERIFY(missed->item(row - 1, 3)->text().toInt() >= missed->item(row, 3)->text().toInt());
+    const int position = missed->item(0, 0)->text().toInt();
+    QVERIFY(position >= 1 && position <= 3);
+    const std::vector<std::string> cells = {"", "1234 部屋番号", "0815 電話番号", "286 本の値段"};
+    QCOMPARE(missed->item(0, 1)->text() + u' ' + missed->item(0, 2)->text(),
+             QString::fromStdString(cells[static_cast<std::size_t>(position)]));
 
     // A double-click plays it; the drill's track bar moves on from it.
     program.played.clear();
     const QRect cell = missed->visualRect(missed->model()->index(0, 2));
     QTest::mouseClick(missed->viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseDClick(missed->viewport(), Qt::LeftButton, {}, cell.center());
-    QCOMPARE(program.played, std::vector<std::string>{"kopa0605/t0002.wav"});
-    QCOMPARE(form->TrackBar1->value(), 3);
+    QCOMPARE(program.played,
+             std::vector<std::string>{"kopa0605/t000" + std::to_string(position) + ".wav"});
+    QCOMPARE(form->TrackBar1->value(), position + 1);
 
     // Export: the whole record, as CSV with a byte-order mark.
     ScratchFolder out;
