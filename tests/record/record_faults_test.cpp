@@ -90,9 +90,9 @@ TEST(RecordFaults, KilledInTheMiddleOfABurstOfWritesTheRecordOpensWhole) {
     const auto file = folder.path() / "record.sqlite";
     std::mt19937 random(24);
     std::uniform_int_distribution<int> handedBeforeKill(1, 12);
-    constexpr int Runs = 100;
+    constexpr int runs = 100;
     std::map<long, int> runsLosing; // events lost → runs
-    for (int run = 0; run < Runs; ++run) {
+    for (int run = 0; run < runs; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
         long lastHanded = 0;
         {
@@ -119,9 +119,9 @@ TEST(RecordFaults, KilledInTheMiddleOfABurstOfWritesTheRecordOpensWhole) {
             ASSERT_EQ(found[i], static_cast<long>(i) + 1);
         ++runsLosing[std::max(0L, lastHanded - static_cast<long>(found.size()))];
     }
-    std::printf("%d runs killed; events handed over but not in the record:", Runs);
-    for (const auto& [lost, runs] : runsLosing)
-        std::printf(" %ld in %d runs;", lost, runs);
+    std::printf("%d runs killed; events handed over but not in the record:", runs);
+    for (const auto& [lost, count] : runsLosing)
+        std::printf(" %ld in %d runs;", lost, count);
     std::printf("\n");
     // The record a drill opens afterwards is the same file, all runs in it.
     RecordFile record(file);

@@ -120,6 +120,12 @@ bool waitOpened(TForm1& form) {
     return QTest::qWaitFor([&form] { return form.practiceRecord().isOpen(); }, 10'000);
 }
 
+// 記録を残す turned on, and the record open.
+bool keepRecord(TForm1& form) {
+    form.practiceRecord().keepAction().trigger();
+    return waitOpened(form);
+}
+
 // An event as the record keeps it; -1 where a value is not kept.
 struct Row {
     int position;
@@ -224,12 +230,11 @@ void PracticeRecordTest::keptTheRecordHoldsWhatTheLearnerDidAndLastsFromRunToRun
     MaterialFolder folder(Items);
     FakeProgram program;
     auto form = program.window();
-    form->practiceRecord().keepAction().trigger();
+    QVERIFY(keepRecord(*form));
     // Where it is kept, and that it stays on this computer.
     QCOMPARE(program.told.size(), 1);
     QVERIFY(program.told[0].contains(QString::fromStdString(data.record().string())));
     QVERIFY(program.told[0].contains(QStringLiteral("このコンピューターの外には出ません")));
-    QVERIFY(waitOpened(*form));
     QVERIFY(form->practiceRecord().reviewAction().isEnabled());
 
     // Item 1 played without 書き取り and shown: recorded, not graded.
@@ -283,8 +288,7 @@ void PracticeRecordTest::reviewPlaysTheItemsDueThenTheDrillGoesOnInItsOrder() {
     MaterialFolder folder(Items);
     FakeProgram program;
     auto form = program.window();
-    form->practiceRecord().keepAction().trigger();
-    QVERIFY(waitOpened(*form));
+    QVERIFY(keepRecord(*form));
     form->dictationAction->trigger();
     // Item 1 right, item 2 wrong at its first check.
     press(*form, Qt::Key_Return);
@@ -340,8 +344,7 @@ void PracticeRecordTest::eraseAsksFirstThenDeletesTheRecord() {
     MaterialFolder folder(Items);
     FakeProgram program;
     auto form = program.window();
-    form->practiceRecord().keepAction().trigger();
-    QVERIFY(waitOpened(*form));
+    QVERIFY(keepRecord(*form));
     press(*form, Qt::Key_Return);
     program.told.clear();
 
