@@ -17,6 +17,8 @@ hk_release_build bench_soak >&2
 
 work=$(mktemp -d)
 trap 'hk_stop_services; rm -rf "$work"' EXIT
+# A data folder of its own: were the learner's record kept, 10,000 presses would go into it.
+export XDG_DATA_HOME=$work/data
 hk_start_xvfb "$work"
 hk_start_pulse "$work"
 

@@ -25,6 +25,8 @@ public:
     void revealed();
 
     EnterAction onEnter(std::string_view typed) const;
+    // Whether the open item has been checked once already, so that the next check is a retry.
+    bool checkedOnce() const { return checked_; }
 
     // Checks the typed text (UTF-8) against the held answer (the cell's code page 932 bytes);
     // the item's first check counts in the score. A right answer ends the item.

@@ -22,16 +22,17 @@ set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${HAYAKUCHI_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The sound module lives in a private folder; dpkg-shlibdeps is told so it does not look for
-# a package providing it.
+# The sound and progress modules live in a private folder; dpkg-shlibdeps is told so it does not
+# look for a package providing them (it still follows their own links: SDL, Qt Charts).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_INSTALL_FULL_LIBDIR}/hayakuchi)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 # Qt's platform plugins (X11 among them) are only recommended by its GUI library, but the window
-# cannot open without them; the form falls back to this font for its Japanese texts.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-ipafont-gothic")
+# cannot open without them; the form falls back to this font for its Japanese texts. Qt SQL
+# loads its SQLite driver, which keeps the learner's record, as a plugin: no link shows it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-ipafont-gothic, libqt6sql6-sqlite")
 # The drill runs on a teacher's material without these: espeak-ng and sox make the demo on the
 # first start from the menu; the material maker reads FLAC, MP3 and Ogg recordings through
 # sox's format plugins and needs a MeCab dictionary to read texts.

@@ -50,6 +50,7 @@ TForm1::TForm1(FormServices services, QWidget* parent)
     practiceMenu->setToolTipsVisible(true);
     connect(practiceMenu, &QMenu::aboutToShow, this, [this] { run(&TForm1::practiceMenuShown); });
     connect(sentenceAction, &QAction::toggled, this, [this] { run(&TForm1::sentenceActionClick); });
+    practiceRecord_ = std::make_unique<PracticeRecord>(*this);
     run(&TForm1::FormCreate);
 }
 
@@ -60,6 +61,8 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::Button1Click() {
+    if (const auto position = practiceRecord_->positionToPlay())
+        TrackBar1->setValue(*position);
     playNext(items_.table(), state_, *this, services_.decimalSeparator());
 }
 
@@ -67,6 +70,7 @@ void TForm1::Button2Click() {
     seeAnswer(state_, *this, services_.decimalSeparator());
     dictation_.revealed();
     sentences_->answerShown();
+    practiceRecord_->revealed();
 }
 
 void TForm1::hideshow1Click() {
@@ -101,6 +105,9 @@ void TForm1::playLastAgain(double speed) {
         services_.playSound(*lastPlayed_);
     else if (services_.playSoundSlowed)
         services_.playSoundSlowed(*lastPlayed_, speed);
+    else
+        return;
+    practiceRecord_->heardAgain(speed);
 }
 
 void TForm1::dictationActionClick() {
@@ -111,7 +118,7 @@ void TForm1::dictationActionClick() {
         dictationPanel_ = std::make_unique<DictationPanel>(*this, *Button2);
         connect(&dictationPanel_->answerEntry(), &QLineEdit::returnPressed, this,
                 [this] { run(&TForm1::answerEntryReturnPressed); });
-        dictationPanel_->showScore(dictation_.scoreParts());
+        showScore();
         dictationPanel_->answerEntry().setFocus(Qt::OtherFocusReason);
         sentences_->makeRoom();
         return;
@@ -136,9 +143,11 @@ void TForm1::answerEntryReturnPressed() {
     case Dictation::EnterAction::Check:
         break;
     }
+    const bool firstCheck = !dictation_.checkedOnce();
     const bool right = dictation_.check(typed, state_.HeldAnswer);
+    practiceRecord_->checked(typed, right, firstCheck);
     dictationPanel_->showMark(right);
-    dictationPanel_->showScore(dictation_.scoreParts());
+    showScore();
     if (right)
         Button2Click();
     else
@@ -167,6 +176,11 @@ void TForm1::practiceMenuShown() {
 
 RubyLine* TForm1::sentenceLine() const {
     return sentences_->sentenceLine();
+}
+
+void TForm1::showScore() {
+    if (dictationPanel_)
+        dictationPanel_->showScore(practiceRecord_->withReviewPart(dictation_.scoreParts()));
 }
 
 void TForm1::run(void (TForm1::*handler)()) {
@@ -208,6 +222,7 @@ void TForm1::playSound(std::string_view path) {
     sentences_->itemPlayed(decodeCp932(items_.table().cell(ItemCell::Stem, position() - 1)));
     if (dictationPanel_)
         dictationPanel_->startItem();
+    practiceRecord_->itemPlayed(position(), dictationPanel_ != nullptr);
     services_.playSound(path);
 }
 

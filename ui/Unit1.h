@@ -5,6 +5,7 @@
 #include "ui/dictation_panel.h"
 #include "ui/item_table_model.h"
 #include "ui/sentence_display.h"
+#include "ui/practice_record.h"
 // The generated form class, not a forward declaration: the window is the form's class, whose
 // controls the form tests and the soak benchmark drive and read by their names.
 #include "ui_Unit1.h" // generated from Unit1.ui
@@ -68,6 +69,12 @@ public:
     QLabel* scoreLine() const;
     // 文を表示's line; null while it is off.
     RubyLine* sentenceLine() const;
+    // Shows the score of 書き取り, with 復習's count while it is on.
+    void showScore();
+
+    const ItemTable& itemTable() const { return items_.table(); }
+    // 記録を残す, 記録を消す…, 復習 and 成績….
+    PracticeRecord& practiceRecord() { return *practiceRecord_; }
 
 private:
     void playLastAgain(double speed);
@@ -92,6 +99,7 @@ private:
     Dictation dictation_;
     std::unique_ptr<DictationPanel> dictationPanel_;
     std::unique_ptr<SentenceDisplay> sentences_;
+    std::unique_ptr<PracticeRecord> practiceRecord_;
 };
 
 } // namespace hayakuchi

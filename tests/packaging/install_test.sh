@@ -74,6 +74,12 @@ if [ "$expect_program" = 1 ]; then
     needed=$(readelf -d "$prefix/bin/hayakuchi" | grep NEEDED)
     ! grep -Eq 'SDL|sonic' <<<"$needed" || fail "the program itself links $(grep -E 'SDL|sonic' <<<"$needed")"
     readelf -d "$module" | grep NEEDED | grep -q sonic || fail "the sound module links no stretcher"
+    # Qt Charts comes with the window of 成績, loaded when it is first opened.
+    progress_module=$(find "$prefix" -name libhayakuchi-progress.so -exec realpath {} +)
+    [ -n "$progress_module" ] || fail "progress module not installed"
+    ! grep -q Charts <<<"$needed" || fail "the program itself links Qt Charts"
+    readelf -d "$progress_module" | grep NEEDED | grep -q Charts ||
+        fail "the progress module links no Qt Charts"
     run_until "$work/loaded" "calling init: $module" LD_DEBUG=files
     grep -q "calling init: $module" "$work/loaded" || fail "the program did not load $module"
     ! grep -q "cannot load" "$work/loaded" || fail "$(grep "cannot load" "$work/loaded")"
