@@ -184,8 +184,9 @@ void PracticeRecordTest::withTheRecordOffNothingIsWrittenAndTheDrillIsItsOwn() {
     for (QAction* action : form->practiceMenu->actions())
         names << (action->isSeparator() ? QStringLiteral("-")
                                         : action->text().section(u'\t', 0, 0));
-    QCOMPARE(names, QStringList({"もう一度", "ゆっくり", "もっとゆっくり", "-", "書き取り", "-",
-                                 "復習", "成績…", "-", "記録を残す", "記録を消す…"}));
+    QCOMPARE(names,
+             QStringList({"もう一度", "ゆっくり", "もっとゆっくり", "-", "書き取り", "文を表示",
+                          "-", "復習", "成績…", "-", "記録を残す", "記録を消す…"}));
     for (QAction* action : {&record.keepAction(), &record.eraseAction(), &record.reviewAction(),
                             &record.progressAction()})
         QVERIFY(action->shortcuts().isEmpty());

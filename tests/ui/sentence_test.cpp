@@ -99,8 +99,10 @@ void SentenceTest::theItemFollowsDictationAndIsGreyedWhereThereIsNoTranscript() 
     MaterialFolder folder(Items);
     TForm1 form(services());
     const QList<QAction*> items = form.practiceMenu->actions();
-    QCOMPARE(items.back(), form.sentenceAction);
-    QCOMPARE(items[items.size() - 2], form.dictationAction);
+    // Right after 書き取り, before what the learner's record adds below them.
+    const qsizetype dictation = items.indexOf(form.dictationAction);
+    QVERIFY(dictation >= 0 && dictation + 1 < items.size());
+    QCOMPARE(items[dictation + 1], form.sentenceAction);
     QCOMPARE(form.sentenceAction->text(), QStringLiteral("文を表示"));
     QVERIFY(form.sentenceAction->isCheckable());
     QVERIFY(!form.sentenceAction->isChecked());
