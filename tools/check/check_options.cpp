@@ -3,7 +3,7 @@
 #include "core/conversions.h"
 #include "core/material_layout.h"
 #include "core/version.h"
-#include "tools/material/command_line.h"
+#include "tools/plumbing/command_line.h"
 
 #include <QLocale>
 

@@ -1,9 +1,9 @@
 #include "tools/make_demo/item_recording.h"
 
-#include "tools/material/child_process.h"
-#include "tools/material/mora_count.h"
-#include "tools/material/recording.h"
-#include "tools/material/spoken_length.h"
+#include "tools/plumbing/child_process.h"
+#include "tools/speech/mora_count.h"
+#include "tools/speech/recording.h"
+#include "tools/speech/spoken_length.h"
 
 #include <optional>
 #include <stdexcept>
