@@ -1,5 +1,7 @@
 #include "tools/plumbing/command_line.h"
 
+#include "core/conversions.h"
+
 #include <charconv>
 #include <iostream>
 
@@ -76,13 +78,13 @@ CLI::Validator wholeNumberFrom(int lowest, int highest) {
 CLI::Validator decimalSeparatorCharacter() {
     return CLI::Validator(
         [](const std::string& text) {
-            const char c = text.size() == 1 ? text[0] : '\0';
-            if (c > ' ' && c < 0x7F && !(c >= '0' && c <= '9') && c != '+' && c != '-' &&
-                c != 'e' && c != 'E' && c != '"')
-                return std::string();
-            return "must be one ASCII character other than a digit, a sign, e, a blank or a "
-                   "double quote, not \"" +
-                   text + "\"";
+            if (text.size() != 1 || text[0] == '\0' || static_cast<unsigned char>(text[0]) >= 0x80)
+                return "must be one ASCII character, not \"" + text + "\"";
+            if (!isDecimalSeparator(text[0]))
+                return "must be one ASCII character other than a digit, a sign, e, a blank or a "
+                       "double quote, not \"" +
+                       text + "\"";
+            return std::string();
         },
         "C");
 }

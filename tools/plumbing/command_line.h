@@ -47,8 +47,9 @@ private:
 // follows the option's name: "--jobs takes a number from 1 to 64, not "0"".
 CLI::Validator wholeNumberFrom(int lowest, int highest);
 
-// Checks that an option's value is one ASCII character that may separate a rate's decimals:
-// not a digit, sign, exponent letter, blank or double quote, which a rate also holds.
+// Checks --decimal-separator for every tool that takes it: one ASCII character that may
+// separate a rate's decimals by the drill's own rule (isDecimalSeparator in core/conversions.h),
+// so not a digit, sign, exponent letter, blank or double quote.
 CLI::Validator decimalSeparatorCharacter();
 
 } // namespace hayakuchi

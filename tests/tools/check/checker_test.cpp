@@ -398,6 +398,11 @@ TEST_F(Checker, CommandLine) {
          "",
          "hayakuchi-check: --decimal-separator must be one ASCII character, not \",,\"\n"},
         {{"--decimal-separator", "、"}, 2, "", "hayakuchi-check: --decimal-separator must be one"},
+        // The maker's rule: a digit would leave the rates unreadable.
+        {{"--decimal-separator", "1"},
+         2,
+         "",
+         "hayakuchi-check: --decimal-separator must be one ASCII character other than a digit"},
         // A folder named -x after the options' end: checked, and not there.
         {{"--dump", "--", "-x"}, 2, "", "ファイル "},
         {{""}, 2, "", "hayakuchi-check: the folder name is empty"},
