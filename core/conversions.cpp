@@ -168,9 +168,13 @@ double storeDouble(long double value) {
     return stored;
 }
 
+bool isDecimalSeparator(char c) {
+    return c > ' ' && c < 0x7F && !isDigit(c) && c != '+' && c != '-' && c != 'e' && c != 'E' &&
+           c != '"';
+}
+
 char decimalSeparatorFrom(std::string_view localeSeparator) {
-    if (localeSeparator.size() == 1 && localeSeparator[0] > 0 &&
-        static_cast<unsigned char>(localeSeparator[0]) < 0x80)
+    if (localeSeparator.size() == 1 && isDecimalSeparator(localeSeparator[0]))
         return localeSeparator[0];
     return '.';
 }

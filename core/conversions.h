@@ -12,8 +12,15 @@ namespace hayakuchi {
 // "'<cell>' は整数ではありません".
 int convertInteger(std::string_view cell);
 
+// Whether c can separate a rate's decimals: a printable ASCII character that a rate does not
+// hold otherwise, so not a digit, a sign, an exponent letter (e, E), a blank or a double quote
+// (which the item-list file cannot store). A digit as separator would leave rates unreadable.
+// The drill takes its locale's separator by this rule, the tools their --decimal-separator.
+bool isDecimalSeparator(char c);
+
 // The separator rate cells are read with, from the locale's decimal separator (UTF-8): that
-// character when it is one ASCII character, otherwise ".", since cells are read byte by byte.
+// character when it is one ASCII character that isDecimalSeparator allows, otherwise ".",
+// since cells are read byte by byte.
 char decimalSeparatorFrom(std::string_view localeSeparator);
 
 // Reads rate text with 64-bit mantissa precision: optional leading spaces and sign, digits with

@@ -15,7 +15,6 @@ namespace {
 constexpr char32_t TextStart = U'｜';
 constexpr char32_t RubyStart = U'《';
 constexpr char32_t RubyEnd = U'》';
-constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 constexpr char32_t ByteOrderMarkCharacter = 0xFEFF;
 
 bool isMark(char32_t c) {
@@ -219,8 +218,8 @@ ReadTranscript readTranscript(std::string_view content) {
                                            " MiB"});
         return transcript;
     }
-    if (content.starts_with(ByteOrderMark))
-        content.remove_prefix(ByteOrderMark.size());
+    if (content.starts_with(Utf8ByteOrderMark))
+        content.remove_prefix(Utf8ByteOrderMark.size());
     std::unordered_map<std::string, int> firstLines;
     int number = 0;
     while (!content.empty()) {

@@ -1,6 +1,18 @@
 #include "core/utf8_text.h"
 
 namespace hayakuchi {
+namespace {
+
+bool isJapanese(char32_t c) {
+    return (c >= 0x3000 && c <= 0x30FF) || // CJK punctuation, hiragana, katakana
+           (c >= 0x3400 && c <= 0x9FFF) || // kanji
+           (c >= 0xF900 && c <= 0xFAFF) || // compatibility kanji
+           (c >= 0xFF01 && c <= 0xFF9F) || // full-width forms, half-width katakana
+           (c >= 0x2010 && c <= 0x2312) || // dashes, quotes, arrows, ★ and other symbols
+           (c >= 0x25A0 && c <= 0x266F);
+}
+
+} // namespace
 
 std::optional<char32_t> nextCodePoint(std::string_view text, std::size_t& i) {
     if (i >= text.size())
@@ -55,6 +67,31 @@ bool isValidUtf8(std::string_view text) {
         if (!nextCodePoint(text, i))
             return false;
     return true;
+}
+
+bool looksLikeUtf8(std::string_view bytes) {
+    const bool marked = bytes.starts_with(Utf8ByteOrderMark);
+    int wide = 0;
+    int japanese = 0;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::optional<char32_t> code = nextCodePoint(bytes, i);
+        if (!code) {
+            // Only the last character may be cut off, where a start of the file was given.
+            if (bytes.size() - i < 4 && static_cast<unsigned char>(bytes[i]) >= 0xC2) {
+                std::size_t k = i + 1;
+                while (k < bytes.size() && (static_cast<unsigned char>(bytes[k]) & 0xC0) == 0x80)
+                    ++k;
+                if (k == bytes.size())
+                    break;
+            }
+            return false;
+        }
+        if (*code >= 0x80) {
+            ++wide;
+            japanese += isJapanese(*code) ? 1 : 0;
+        }
+    }
+    return marked || (wide > 0 && 2 * japanese >= wide);
 }
 
 std::string toKatakana(std::string_view utf8) {

@@ -2,7 +2,7 @@
 #include "core/transcript.h"
 #include "core/transcript_file.h"
 #include "tests/support/scratch_folder.h"
-#include "tools/material/whole_file.h"
+#include "tools/plumbing/whole_file.h"
 
 #include <gtest/gtest.h>
 

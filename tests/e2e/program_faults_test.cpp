@@ -11,7 +11,7 @@
 #include "tests/audio/tone_files.h"
 #include "tests/e2e/drill_session.h"
 #include "tests/support/child_process.h"
-#include "tools/material/whole_file.h"
+#include "tools/plumbing/whole_file.h"
 
 #include <cstdlib>
 #include <filesystem>

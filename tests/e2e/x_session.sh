@@ -167,8 +167,11 @@ hk_expect_shown() {
     hk_fail "the window shows"$'\n'"$got"$'\n'"where it should show"$'\n'"$want"
 }
 
-# Spoken length of a recording (sox's input arguments), trimmed by sox's silence effect with the
-# rule the material makers use (0.05 s above 1% of full scale at both ends).
+# Spoken length of a recording (sox's input arguments), trimmed by sox's silence effect at both
+# ends (0.05 s above 1% of full scale). This is the test's own yardstick, not the makers' rule
+# (they measure against the recording's own background, measureSpeech in
+# tools/speech/spoken_length.h): it suits espeak-ng's clean speech, and what was heard and the
+# recordings are all measured by it alike.
 hk_spoken_seconds() {
     sox "$@" -n silence 1 0.05 1% reverse silence 1 0.05 1% reverse stat 2>&1 |
         sed -n 's/^Length (seconds): *//p'

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/material/whole_file.h"
+#include "tools/plumbing/whole_file.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "tests/support/child_process.h"
 
-#include "tools/material/child_process.h"
+#include "tools/plumbing/child_process.h"
 
 #include <cerrno>
 #include <csignal>

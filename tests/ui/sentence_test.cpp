@@ -2,7 +2,7 @@
 // the answer line; and how the readings are laid out and drawn.
 #include "core/material_layout.h"
 #include "tests/ui/material_folder.h"
-#include "tools/material/whole_file.h"
+#include "tools/plumbing/whole_file.h"
 #include "ui/Unit1.h"
 #include "ui/form_fonts.h"
 #include "ui/ruby_layout.h"

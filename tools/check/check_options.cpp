@@ -3,7 +3,7 @@
 #include "core/conversions.h"
 #include "core/material_layout.h"
 #include "core/version.h"
-#include "tools/material/command_line.h"
+#include "tools/plumbing/command_line.h"
 
 #include <QLocale>
 
@@ -14,15 +14,7 @@ std::optional<int> parseCheckOptions(int argc, char** argv, CheckOptions& option
     CLI::App& app = line.options();
     app.add_flag("--dump", options.dump);
     std::string separator;
-    app.add_option("--decimal-separator", separator)
-        ->check(CLI::Validator(
-            [](const std::string& text) {
-                if (text.size() == 1 && text[0] != '\0' &&
-                    static_cast<unsigned char>(text[0]) < 0x80)
-                    return std::string();
-                return "must be one ASCII character, not \"" + text + "\"";
-            },
-            "C"));
+    app.add_option("--decimal-separator", separator)->check(decimalSeparatorCharacter());
     std::string folder;
     CLI::Option* folderGiven = app.add_option("DIR", folder);
     line.describeExtraArgument([&folder](const std::string& extra) {

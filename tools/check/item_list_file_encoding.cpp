@@ -6,17 +6,6 @@
 namespace hayakuchi {
 namespace {
 
-constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
-
-bool isJapanese(char32_t c) {
-    return (c >= 0x3000 && c <= 0x30FF) || // CJK punctuation, hiragana, katakana
-           (c >= 0x3400 && c <= 0x9FFF) || // kanji
-           (c >= 0xF900 && c <= 0xFAFF) || // compatibility kanji
-           (c >= 0xFF01 && c <= 0xFF9F) || // full-width forms, half-width katakana
-           (c >= 0x2010 && c <= 0x2312) || // dashes, quotes, arrows, ★ and other symbols
-           (c >= 0x25A0 && c <= 0x266F);
-}
-
 // The file's name quoted for a shell, so that the command can be pasted as it stands.
 std::string shellQuoted(const std::string& text) {
     std::string quoted = "'";
@@ -43,31 +32,6 @@ std::string sampleWord(std::string_view text) {
 
 } // namespace
 
-bool looksLikeUtf8(std::string_view bytes) {
-    const bool marked = bytes.starts_with(ByteOrderMark);
-    int wide = 0;
-    int japanese = 0;
-    for (std::size_t i = 0; i < bytes.size();) {
-        const std::optional<char32_t> code = nextCodePoint(bytes, i);
-        if (!code) {
-            // Only the last character may be cut off, where a start of the file was given.
-            if (bytes.size() - i < 4 && static_cast<unsigned char>(bytes[i]) >= 0xC2) {
-                std::size_t k = i + 1;
-                while (k < bytes.size() && (static_cast<unsigned char>(bytes[k]) & 0xC0) == 0x80)
-                    ++k;
-                if (k == bytes.size())
-                    break;
-            }
-            return false;
-        }
-        if (*code >= 0x80) {
-            ++wide;
-            japanese += isJapanese(*code) ? 1 : 0;
-        }
-    }
-    return marked || (wide > 0 && 2 * japanese >= wide);
-}
-
 std::optional<std::string> utf8ItemListFileProblem(std::string_view bytes,
                                                    const std::filesystem::path& file) {
     if (!looksLikeUtf8(bytes))
@@ -76,14 +40,14 @@ std::optional<std::string> utf8ItemListFileProblem(std::string_view bytes,
     const std::string converted = shellQuoted(file.string() + ".cp932");
     // iconv cannot give the byte-order mark a code page 932 form; sed drops it first.
     const std::string command =
-        (bytes.starts_with(ByteOrderMark)
+        (bytes.starts_with(Utf8ByteOrderMark)
              ? "sed '1s/^\\xEF\\xBB\\xBF//' " + name + " | iconv -f UTF-8 -t CP932"
              : "iconv -f UTF-8 -t CP932 " + name) +
         " > " + converted + " && mv " + converted + " " + name;
     std::string problem = "the item-list file is saved in UTF-8, but the drill reads code page 932 "
                           "(Shift-JIS)";
-    const std::string sample =
-        sampleWord(bytes.substr(bytes.starts_with(ByteOrderMark) ? ByteOrderMark.size() : 0));
+    const std::string sample = sampleWord(
+        bytes.substr(bytes.starts_with(Utf8ByteOrderMark) ? Utf8ByteOrderMark.size() : 0));
     if (!sample.empty())
         problem += ": “" + sample + "” would show as “" + decodeCp932(sample) + "”";
     return problem + ". Convert it with: " + command +

@@ -1,9 +1,9 @@
 #include "tools/check/transcript_check.h"
 
 #include "core/material_layout.h"
-#include "tools/material/shown_text.h"
-#include "tools/material/unreadable_file.h"
-#include "tools/material/whole_file.h"
+#include "tools/plumbing/shown_text.h"
+#include "tools/plumbing/unreadable_file.h"
+#include "tools/plumbing/whole_file.h"
 
 #include <algorithm>
 #include <set>

@@ -1,9 +1,9 @@
 #include "tools/make_demo/demo_folder.h"
 
 #include "core/transcript_file.h"
-#include "tools/material/item_list_file.h"
-#include "tools/material/speech_level.h"
-#include "tools/material/whole_file.h"
+#include "tools/plumbing/item_list_file.h"
+#include "tools/plumbing/whole_file.h"
+#include "tools/speech/speech_level.h"
 
 #include <stdexcept>
 #include <vector>

@@ -3,8 +3,8 @@
 #include "tools/make_demo/demo_folder.h"
 #include "tools/make_demo/demo_items.h"
 #include "tools/make_demo/item_recording.h"
-#include "tools/material/item_jobs.h"
-#include "tools/material/staged_folder.h"
+#include "tools/plumbing/item_jobs.h"
+#include "tools/plumbing/staged_folder.h"
 
 #include <stdexcept>
 #include <vector>

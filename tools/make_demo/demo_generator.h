@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/material/item_jobs.h"
+#include "tools/plumbing/item_jobs.h"
 
 #include <filesystem>
 #include <stdexcept>

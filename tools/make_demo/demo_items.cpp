@@ -1,7 +1,7 @@
 #include "tools/make_demo/demo_items.h"
 
-#include "tools/material/item_list_file.h"
-#include "tools/material/kana_number.h"
+#include "tools/plumbing/item_list_file.h"
+#include "tools/speech/kana_number.h"
 
 #include <algorithm>
 #include <array>

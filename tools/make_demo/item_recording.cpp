@@ -1,11 +1,9 @@
 #include "tools/make_demo/item_recording.h"
 
-#include "tools/material/child_process.h"
-#include "tools/material/mora_count.h"
-#include "tools/material/recording.h"
-#include "tools/material/spoken_length.h"
+#include "tools/plumbing/child_process.h"
+#include "tools/speech/measured_recording.h"
+#include "tools/speech/mora_count.h"
 
-#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -27,15 +25,7 @@ RecordedItem recordItem(const DemoItem& item, const std::filesystem::path& wave)
     RecordedItem recorded;
     recorded.item = item;
     recorded.morae = countMorae(item.spoken);
-    SpeechMeasurement measured;
-    try {
-        measured = measureSpeech(decodeRecording(wave));
-    } catch (const UnreadableRecording& failure) {
-        throw std::runtime_error("sox cannot read " + wave.string() + ": " + failure.what());
-    }
-    if (const std::optional<std::string> reason = unmeasurableReason(measured))
-        throw std::runtime_error("cannot measure " + wave.string() + ": " + *reason);
-    recorded.spokenSeconds = measured.spokenSeconds;
+    recorded.spokenSeconds = measuredRecording(wave, wave.string()).speech.spokenSeconds;
     return recorded;
 }
 

@@ -5,8 +5,8 @@
 #include "core/version.h"
 #include "tools/make_demo/demo_generator.h"
 #include "tools/make_demo/demo_progress_window.h"
-#include "tools/material/command_line.h"
-#include "tools/material/progress_line.h"
+#include "tools/plumbing/command_line.h"
+#include "tools/plumbing/progress_line.h"
 
 #include <algorithm>
 #include <chrono>

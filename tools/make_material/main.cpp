@@ -7,9 +7,9 @@
 #include "tools/make_material/material_maker.h"
 #include "tools/make_material/material_report.h"
 #include "tools/make_material/sheet_limits.h"
-#include "tools/material/command_line.h"
-#include "tools/material/progress_line.h"
-#include "tools/material/shown_text.h"
+#include "tools/plumbing/command_line.h"
+#include "tools/plumbing/progress_line.h"
+#include "tools/plumbing/shown_text.h"
 
 #include <csignal>
 #include <cstdio>

@@ -8,17 +8,16 @@
 #include "tools/check/problem_report.h"
 #include "tools/make_material/sheet_limits.h"
 #include "tools/make_material/text_reading.h"
-#include "tools/material/item_jobs.h"
-#include "tools/material/item_list_file.h"
-#include "tools/material/mora_count.h"
-#include "tools/material/recording.h"
-#include "tools/material/shown_text.h"
-#include "tools/material/speech_level.h"
-#include "tools/material/spoken_length.h"
-#include "tools/material/staged_folder.h"
-#include "tools/material/unreadable_file.h"
-#include "tools/material/whole_file.h"
-#include "tools/material/work_stopped.h"
+#include "tools/plumbing/item_jobs.h"
+#include "tools/plumbing/item_list_file.h"
+#include "tools/plumbing/shown_text.h"
+#include "tools/plumbing/staged_folder.h"
+#include "tools/plumbing/unreadable_file.h"
+#include "tools/plumbing/whole_file.h"
+#include "tools/plumbing/work_stopped.h"
+#include "tools/speech/measured_recording.h"
+#include "tools/speech/mora_count.h"
+#include "tools/speech/speech_level.h"
 
 #include <algorithm>
 #include <charconv>
@@ -160,9 +159,9 @@ void checkRowFields(const MaterialSheet& sheet, PlannedItem& item,
 // Decodes the row's recording, measures its spoken length and writes its sound file. A path
 // that names no plain file is refused from its status alone: a FIFO or a device is never
 // opened, as reading one may never end.
-void measureRecording(const MaterialSheet& sheet, PlannedItem& item, const fs::path& wave,
-                      std::stop_token stop, std::vector<SheetProblem>& problems,
-                      std::mutex& problemsLock) {
+void measureRowRecording(const MaterialSheet& sheet, PlannedItem& item, const fs::path& wave,
+                         std::stop_token stop, std::vector<SheetProblem>& problems,
+                         std::mutex& problemsLock) {
     const auto problem = [&](std::string reason) {
         std::lock_guard lock(problemsLock);
         problems.push_back(sheet.problemAt(*item.row, SheetColumn::Recording, std::move(reason)));
@@ -173,20 +172,15 @@ void measureRecording(const MaterialSheet& sheet, PlannedItem& item, const fs::p
                            ? "the recording " + named + " is not there (" +
                                  shownName(item.recording.string()) + ")"
                            : "the recording " + named + " cannot be read: " + unreadable->reason);
-    Recording recording;
+    MeasuredRecording measured;
     try {
-        recording = decodeRecording(item.recording, stop);
-    } catch (const UnreadableRecording& failure) {
-        return problem("sox cannot read the recording " + named + ": " +
-                       shownText(failure.what(), ShownComplaintCharacters));
+        measured = measuredRecording(item.recording, "the recording " + named, stop);
+    } catch (const UnusableRecording& unusable) {
+        return problem(unusable.what());
     }
-    const SpeechMeasurement measured = measureSpeech(recording);
-    // A rate from speech that cannot be told from its background would be silently wrong.
-    if (const std::optional<std::string> reason = unmeasurableReason(measured))
-        return problem("cannot measure the recording " + named + ": " + *reason);
-    item.spokenSeconds = measured.spokenSeconds;
-    item.backgroundDbfs = measured.backgroundDbfs;
-    writeWaveFile(wave, recording);
+    item.spokenSeconds = measured.speech.spokenSeconds;
+    item.backgroundDbfs = measured.speech.backgroundDbfs;
+    writeWaveFile(wave, measured.recording);
 }
 
 // The folders made to hold the material folder, removed again (when still empty) unless the
@@ -299,9 +293,9 @@ MaterialOutcome makeMaterialFolder(const MaterialRequest& request, const ItemPro
         [&](std::size_t i) {
             const SheetRow& row = *items[i].row;
             if (!row[SheetColumn::Recording].empty() && row.readable(SheetColumn::Recording))
-                measureRecording(sheet, items[i],
-                                 sounds / recordingFileName(itemStem(static_cast<int>(i + 1))),
-                                 request.stop, outcome.problems, problemsLock);
+                measureRowRecording(sheet, items[i],
+                                    sounds / recordingFileName(itemStem(static_cast<int>(i + 1))),
+                                    request.stop, outcome.problems, problemsLock);
         },
         progress);
     if (!finished)

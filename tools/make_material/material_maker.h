@@ -1,7 +1,7 @@
 #pragma once
 
 #include "tools/make_material/material_sheet.h"
-#include "tools/material/item_jobs.h"
+#include "tools/plumbing/item_jobs.h"
 
 #include <filesystem>
 #include <stdexcept>

@@ -2,9 +2,9 @@
 
 #include "core/drill_steps.h"
 #include "core/utf8_text.h"
-#include "tools/material/shown_text.h"
-#include "tools/material/speech_level.h"
-#include "tools/material/spoken_length.h"
+#include "tools/plumbing/shown_text.h"
+#include "tools/speech/speech_level.h"
+#include "tools/speech/spoken_length.h"
 
 #include <algorithm>
 #include <array>

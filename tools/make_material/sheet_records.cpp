@@ -1,7 +1,7 @@
 #include "tools/make_material/sheet_records.h"
 
 #include "tools/make_material/sheet_limits.h"
-#include "tools/material/shown_text.h"
+#include "tools/plumbing/shown_text.h"
 
 namespace hayakuchi {
 

@@ -1,14 +1,12 @@
 #include "tools/make_material/sheet_text.h"
 
 #include "core/utf8_text.h"
-#include "tools/check/item_list_file_encoding.h"
 
 #include <algorithm>
 
 namespace hayakuchi {
 namespace {
 
-constexpr std::string_view Utf8ByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view Utf16LittleEndianMark = "\xFF\xFE";
 constexpr std::string_view Utf16BigEndianMark = "\xFE\xFF";
 constexpr std::string_view ReplacementCharacter = "\xEF\xBF\xBD";

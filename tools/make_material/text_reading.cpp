@@ -1,9 +1,9 @@
 #include "tools/make_material/text_reading.h"
 
 #include "core/utf8_text.h"
-#include "tools/material/kana_number.h"
-#include "tools/material/mora_count.h"
-#include "tools/material/shown_text.h"
+#include "tools/plumbing/shown_text.h"
+#include "tools/speech/kana_number.h"
+#include "tools/speech/mora_count.h"
 
 #include <algorithm>
 #include <mecab.h>

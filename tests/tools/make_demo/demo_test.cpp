@@ -1,0 +1,151 @@
+// The demo's plan of sentences, without speaking.
+
+#include "core/cp932.h"
+#include "core/item_table.h"
+#include "core/transcript_file.h"
+#include "core/utf8_text.h"
+#include "tools/make_demo/demo_folder.h"
+#include "tools/make_demo/demo_items.h"
+#include "tools/speech/kana_number.h"
+#include "tools/speech/mora_count.h"
+#include "tools/speech/speech_level.h"
+
+#include <gtest/gtest.h>
+#include <set>
+#include <stdexcept>
+
+namespace hayakuchi {
+namespace {
+
+TEST(DemoPlan, IsFixedByTheSeedAndAShortPlanStartsTheFullOne) {
+    const std::vector<DemoItem> full = planDemoItems(400);
+    const std::vector<DemoItem> again = planDemoItems(400);
+    const std::vector<DemoItem> few = planDemoItems(5);
+    ASSERT_EQ(full.size(), 400u);
+    for (std::size_t i = 0; i < full.size(); ++i)
+        EXPECT_EQ(full[i].spoken, again[i].spoken);
+    for (std::size_t i = 0; i < few.size(); ++i) {
+        EXPECT_EQ(few[i].spoken, full[i].spoken);
+        EXPECT_EQ(few[i].wordsPerMinute, full[i].wordsPerMinute);
+    }
+    EXPECT_EQ(full.front().stem, "0001");
+    EXPECT_EQ(full.back().stem, "0400");
+}
+
+TEST(DemoPlan, EveryItemHasSpeakableKanaAndADescriptionThatStaysOneField) {
+    std::set<std::string> stems;
+    for (const DemoItem& item : planDemoItems(400)) {
+        // A blank, comma or quote would split the description into further fields.
+        EXPECT_EQ(item.description.find_first_of(" \t,\""), std::string::npos);
+        EXPECT_NO_THROW(encodeCp932(item.description)) << item.description;
+        EXPECT_NO_THROW(countMorae(item.spoken)) << item.spoken;
+        EXPECT_FALSE(item.answer.empty());
+        EXPECT_EQ(item.answer.find_first_not_of("0123456789"), std::string::npos);
+        EXPECT_GE(item.wordsPerMinute, 80);
+        EXPECT_LE(item.wordsPerMinute, 450);
+        stems.insert(item.stem);
+    }
+    EXPECT_EQ(stems.size(), 400u);
+}
+
+TEST(DemoPlan, EveryItemSpeaksItsAnswer) {
+    const std::vector<DemoItem> plan = planDemoItems(400);
+    // The start of the demo, written out: sentence and answer as a learner meets them.
+    const struct {
+        const char* answer;
+        const char* spoken;
+    } start[] = {
+        {"286", "きょうかしょの、にひゃくはちじゅうろくぺーじをひらいてください"},
+        {"7646", "えきまでは、ななせんろっぴゃくよんじゅうろくめーとるあります"},
+        {"5", "つぎのばすは、ごばんのりばからでます"},
+    };
+    for (std::size_t i = 0; i < std::size(start); ++i) {
+        EXPECT_EQ(plan[i].answer, start[i].answer);
+        EXPECT_EQ(plan[i].spoken, start[i].spoken);
+    }
+
+    int pricesEndingInFour = 0;
+    for (const DemoItem& item : plan) {
+        SCOPED_TRACE(item.answer + ": " + item.spoken);
+        std::string reading = item.description == "電話番号"
+                                  ? digitReading(item.answer)
+                                  : countingReading(std::stoi(item.answer));
+        if (item.description == "本の値段" && item.answer.back() == '4') {
+            // A 4 before the counter えん is read よ: ...よえん, never ...よんえん.
+            ASSERT_TRUE(reading.ends_with("よん"));
+            reading.erase(reading.size() - std::string_view("ん").size());
+            EXPECT_TRUE(item.spoken.ends_with(reading + "えんです"));
+            EXPECT_EQ(item.spoken.find("よんえん"), std::string::npos);
+            ++pricesEndingInFour;
+        }
+        EXPECT_NE(item.spoken.find(reading), std::string::npos);
+    }
+    EXPECT_GT(pricesEndingInFour, 0) << "no price ending in 4 to read よえん";
+}
+
+// The transcript shows each sentence as written, with its readings: read aloud it is what
+// espeak-ng speaks, and the number stands in it in digits, as the learner will type it.
+TEST(DemoPlan, EachSentenceAsWrittenReadsAsItIsSpoken) {
+    std::vector<RecordedItem> recorded;
+    for (const DemoItem& item : planDemoItems(400)) {
+        SCOPED_TRACE(item.spoken);
+        EXPECT_EQ(toUtf8(toHiragana(codePoints(readingText(item.written)))), item.spoken);
+        const std::string sentence = sentenceText(item.written);
+        EXPECT_NE(sentence.find(item.answer), std::string::npos) << sentence;
+        EXPECT_NE(sentence, item.spoken) << "no kanji in the sentence";
+        recorded.push_back({item, 20, 2.0});
+    }
+    const std::vector<RubyRun> first = {
+        {"教科書", "きょうかしょ"}, {"の、", ""},   {"286", "にひゃくはちじゅうろく"},
+        {"ページを", ""},           {"開", "ひら"}, {"いてください", ""}};
+    EXPECT_EQ(planDemoItems(1).front().written, first);
+
+    const ReadTranscript read = readTranscript(demoTranscriptContent(recorded));
+    EXPECT_TRUE(read.problems.empty()) << read.problems.front().reason;
+    ASSERT_EQ(read.lines.size(), 400u);
+    for (std::size_t i = 0; i < recorded.size(); ++i) {
+        EXPECT_EQ(read.lines[i].stem, recorded[i].item.stem);
+        EXPECT_EQ(read.lines[i].runs, recorded[i].item.written);
+    }
+}
+
+// Near a level's edge the rate as written decides: a measured 9.497 is written 9.50 and gets
+// the three stars that 9.50 gets when the drill reads it. The material maker sets its items
+// with the same measuredRate; the demo's item-list file is held to it here too.
+TEST(ItemRate, TheLevelFollowsTheRateAsWrittenAtEveryEdge) {
+    const struct {
+        double rate;
+        const char* written;
+        int level;
+    } cases[] = {
+        {7.494, "7.49", 1}, {7.497, "7.50", 2},   {7.5, "7.50", 2},     {9.494, "9.49", 2},
+        {9.497, "9.50", 3}, {9.5, "9.50", 3},     {11.494, "11.49", 3}, {11.497, "11.50", 4},
+        {11.5, "11.50", 4}, {13.494, "13.49", 4}, {13.497, "13.50", 5}, {13.5, "13.50", 5},
+        {3.0, "3.00", 1},   {20.0, "20.00", 5},
+    };
+    constexpr int morae = 20;
+    std::vector<RecordedItem> recorded;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rate);
+        const double spokenSeconds = morae / c.rate;
+        const ItemRate rate = measuredRate(morae, spokenSeconds);
+        EXPECT_EQ(rate.written, c.written);
+        EXPECT_EQ(rate.level, c.level);
+        // The separator changes how the rate is written, not its level.
+        std::string withComma = c.written;
+        withComma[withComma.find('.')] = ',';
+        EXPECT_EQ(measuredRate(morae, spokenSeconds, ',').written, withComma);
+        EXPECT_EQ(measuredRate(morae, spokenSeconds, ',').level, c.level);
+        recorded.push_back({planDemoItems(1).front(), morae, spokenSeconds});
+    }
+    const ItemTable demo = ItemTable::fromContent(demoItemListFileContent(recorded));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].rate);
+        const int row = static_cast<int>(i);
+        EXPECT_EQ(demo.cell(ItemCell::Rate, row), cases[i].written);
+        EXPECT_EQ(demo.cell(ItemCell::Level, row), std::to_string(cases[i].level));
+    }
+}
+
+} // namespace
+} // namespace hayakuchi

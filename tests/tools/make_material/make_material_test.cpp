@@ -1,0 +1,696 @@
+// Runs hayakuchi-make-material on sheets and recordings made here with espeak-ng and sox.
+
+#include "core/cp932.h"
+#include "core/file_descriptor.h"
+#include "core/item_table.h"
+#include "core/material_layout.h"
+#include "core/version.h"
+#include "tests/support/address_sanitizer.h"
+#include "tests/support/child_process.h"
+#include "tests/support/saved_sheets.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/tools/speech/room_sounds.h"
+#include "tools/plumbing/child_process.h"
+#include "tools/plumbing/whole_file.h"
+#include "tools/speech/recording.h"
+#include "tools/speech/speech_level.h"
+#include "tools/speech/spoken_length.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+namespace hayakuchi {
+namespace {
+
+constexpr const char* MakeMaterialProgram = HAYAKUCHI_MAKE_MATERIAL_PROGRAM;
+constexpr const char* CheckProgram = HAYAKUCHI_CHECK_PROGRAM;
+
+void runOrFail(const std::vector<std::string>& argv) {
+    const ProgramResult result = runProgram(argv);
+    ASSERT_EQ(result.exitStatus, 0) << argv[0] << ": " << result.output;
+}
+
+// Every file and folder under a folder, by its path within, with its bytes: to see that
+// nothing was touched, or that two folders are the same.
+std::map<std::string, std::string> snapshot(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        files[entry.path().lexically_relative(folder).string()] =
+            entry.is_regular_file() ? readWholeFile(entry.path()) : "/";
+    return files;
+}
+
+// The spoken length as the maker's rule measures the recording itself.
+double measuredSeconds(const fs::path& recording) {
+    return measureSpeech(decodeRecording(recording)).spokenSeconds;
+}
+
+// The processor time of the children this test has reaped so far.
+double childrenProcessorSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto seconds = [](const timeval& time) { return time.tv_sec + time.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Whether the process has the file open.
+bool holdsOpen(pid_t pid, const fs::path& file) {
+    std::error_code error;
+    const fs::path wanted = fs::canonical(file, error);
+    for (const auto& entry :
+         fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+        if (fs::read_symlink(entry.path(), error) == wanted)
+            return true;
+    }
+    return false;
+}
+
+class MakeMaterial : public testing::Test {
+protected:
+    fs::path path(const std::string& name) const { return scratch_.path() / name; }
+
+    // Speaks kana with espeak-ng, then sox adds silence at both ends and writes `name` in the
+    // format its extension names, with the given further output options.
+    void speak(const std::string& name, const std::string& kana, int wordsPerMinute,
+               std::vector<std::string> soxOutput = {}) {
+        const fs::path spoken = path("spoken.wav");
+        runOrFail({"espeak-ng", "-v", "ja", "-s", std::to_string(wordsPerMinute), "-w",
+                   spoken.string(), "--", kana});
+        std::vector<std::string> sox = {"sox", spoken.string()};
+        sox.insert(sox.end(), soxOutput.begin(), soxOutput.end());
+        sox.insert(sox.end(), {path(name).string(), "pad", "0.4", "0.6"});
+        runOrFail(sox);
+        fs::remove(spoken);
+    }
+
+    // Writes speech hardly louder than a room's noise, whose rate would be a guess; returns why
+    // the maker's rule does not measure it.
+    std::string noisySpeech(const std::string& name) const {
+        const Recording speech = testsupport::spokenSentence("にじゅうさんばんです", 175, 0.5);
+        const Recording noisy =
+            testsupport::mixedIn(speech, testsupport::soxSound(speech.seconds(), {"pinknoise"}),
+                                 -20, testsupport::Level::Rms);
+        writeWaveFile(path(name), noisy);
+        return unmeasurableReason(measureSpeech(noisy)).value_or("");
+    }
+
+    ProgramResult make(const std::string& sheet, std::vector<std::string> options = {},
+                       const std::string& folder = "out") {
+        writeWholeFile(path("sheet.csv"), sheet);
+        std::vector<std::string> argv = {MakeMaterialProgram};
+        argv.insert(argv.end(), options.begin(), options.end());
+        argv.push_back(path("sheet.csv").string());
+        argv.push_back(path(folder).string());
+        return runProgram(argv, ErrorOutput::Apart);
+    }
+
+    // Names in the scratch folder that a run may have left: partial folders, locks.
+    std::vector<std::string> hiddenLeftovers() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(scratch_.path()))
+            if (entry.path().filename().string().starts_with("."))
+                names.push_back(entry.path().filename().string());
+        return names;
+    }
+
+    // How a run in the background ended: its status (none when it was still going after 20 s,
+    // and was stopped), how long it took from `started` on, and what it said, stdout and
+    // stderr together as a terminal shows them.
+    struct TimedRun {
+        std::optional<int> status;
+        double seconds = 0;
+        double processorSeconds = 0; // the run's own, user and system: what a busy machine keeps
+        std::string told;
+        std::uintmax_t toldBytes = 0;
+    };
+
+    // Runs a program (the maker, or another that runs it) in the background; `whileRunning` acts
+    // on it (sends a signal, say) and gives the time from which the run is timed.
+    TimedRun runInBackground(
+        const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+        const std::function<std::chrono::steady_clock::time_point(testsupport::ChildProcess&)>&
+            whileRunning) {
+        const fs::path told = path("told-" + std::to_string(++runs_) + ".txt");
+        testsupport::ChildSetup setup;
+        setup.stdoutFile = told.string();
+        setup.stderrFile = told.string();
+        setup.environment = environment;
+        const double processorBefore = childrenProcessorSeconds();
+        testsupport::ChildProcess run(argv, setup);
+        TimedRun ended;
+        const auto started = whileRunning(run);
+        ended.status = run.waitFor(std::chrono::seconds(30));
+        ended.seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        ended.processorSeconds = childrenProcessorSeconds() - processorBefore;
+        run.stop();
+        ended.toldBytes = fs::file_size(told);
+        // A run that said too much is shown in part.
+        ended.told = readWholeFile(told).substr(0, 16 * 1024);
+        return ended;
+    }
+
+    testsupport::ScratchFolder scratch_;
+    int runs_ = 0;
+};
+
+// A run's output holds a byte a terminal would act on.
+bool holdsControlByte(std::string_view told) {
+    return std::any_of(told.begin(), told.end(), [](char c) {
+        return (static_cast<unsigned char>(c) < 0x20 && c != '\n') || c == 0x7f;
+    });
+}
+
+TEST_F(MakeMaterial, RatesAreMoraeOverTheTrimmedLengthInEveryFormatAndTheDrillReadsThem) {
+    struct Expected {
+        std::string recording;
+        std::string answer;
+        std::string description;
+        int morae;
+        int level; // 0: from the rate
+    };
+    // 東京の286番: ト-ー-キョ-ー-ノ-ニ-ヒャ-ク-ハ-チ-ジュ-ウ-ロ-ク-バ-ン.
+    speak("a.wav", "とうきょうの、にひゃくはちじゅうろくばん", 170, {"-b", "24"});
+    // The reading wins over a text that would count otherwise: 17 morae.
+    speak("b.flac", "でんわばんごうは、ぜろはちいちごです", 260, {"-c", "2", "-r", "44100"});
+    // 300、600、800: サ-ン-ビャ-ク-ロ-ッ-ピャ-ク-ハ-ッ-ピャ-ク.
+    speak("c.mp3", "さんびゃく、ろっぴゃく、はっぴゃく", 330);
+    const std::vector<Expected> expected = {
+        {"a.wav", "286", "部屋番号", 16, 0},
+        {"b.flac", "0815", "two words", 17, 0},
+        {"c.mp3", "300600800", "電話, 自宅", 12, 5},
+    };
+    const ProgramResult run =
+        make("\xEF\xBB\xBF"
+             "answer,recording,text,reading,description,level\r\n"
+             "286,a.wav,東京の286番,,部屋番号,\r\n"
+             "0815,b.flac,全く違う文,でんわばんごうは、ぜろはちいちごです,two words,\r\n"
+             "300600800,c.mp3,\"300、600、800\",,\"電話, 自宅\",5\r\n",
+             {"--decimal-separator", ","});
+    ASSERT_EQ(run.exitStatus, 0) << run.output << run.errors;
+    EXPECT_NE(run.output.find("item 3/3"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("line  answer     reading"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("spoken s  background"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("トーキョーノニヒャクハチジュウロクバン"), std::string::npos);
+    EXPECT_NE(run.output.find("level 5 ★★★★★     1 item\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("no problems."), std::string::npos) << run.output;
+    EXPECT_TRUE(hiddenLeftovers().empty());
+
+    const fs::path folder = path("out");
+    const std::string content = readWholeFile(folder / ItemListFileName);
+    std::size_t lineEnds = 0;
+    for (std::size_t at = content.find('\n'); at != std::string::npos;
+         at = content.find('\n', at + 1), ++lineEnds)
+        EXPECT_EQ(content[at - 1], '\r');
+    EXPECT_EQ(lineEnds, expected.size());
+    const ItemTable table = ItemTable::fromContent(content);
+
+    const ProgramResult dump = runProgram(
+        {CheckProgram, "--dump", "--decimal-separator", ",", folder.string()}, ErrorOutput::Apart);
+    std::istringstream dumpLines(dump.output);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const Expected& item = expected[i];
+        const int row = static_cast<int>(i);
+        SCOPED_TRACE(item.recording);
+        EXPECT_EQ(table.cell(ItemCell::Stem, row), "000" + std::to_string(i + 1));
+        EXPECT_EQ(table.cell(ItemCell::Description, row), encodeCp932(item.description));
+        EXPECT_EQ(table.cell(ItemCell::Answer, row), item.answer);
+        std::string rateText(table.cell(ItemCell::Rate, row));
+        ASSERT_EQ(rateText.find(','), rateText.size() - 3) << rateText;
+        rateText[rateText.size() - 3] = '.';
+        const double written = std::stod(rateText);
+        const double spoken = measuredSeconds(path(item.recording));
+        // Written with two decimals.
+        EXPECT_NEAR(written, item.morae / spoken, 0.005) << item.morae << " morae in " << spoken;
+        const int level = item.level != 0 ? item.level : levelForRate(written);
+        EXPECT_EQ(table.cell(ItemCell::Level, row), std::to_string(level));
+
+        std::string line;
+        std::getline(dumpLines, line);
+        EXPECT_NE(line.find("\"answer_line\":\"番号は" + item.answer + "です\""), std::string::npos)
+            << line;
+        EXPECT_NE(line.find("\"rate_line\":\"話速：約" +
+                            std::to_string(static_cast<int>(std::lround(written))) +
+                            "モーラ／秒\""),
+                  std::string::npos)
+            << line;
+        EXPECT_NE(line.find("\"sound_found\":true"), std::string::npos) << line;
+
+        // The sound file is 16-bit PCM at the recording's own rate and channels, all of it.
+        const Recording original = decodeRecording(path(item.recording));
+        const Recording made = recordingFromWave(
+            readWholeFile(folder / recordingPath(table.cell(ItemCell::Stem, row))));
+        EXPECT_EQ(made.sampleRate, original.sampleRate);
+        EXPECT_EQ(made.channels, original.channels);
+        EXPECT_EQ(made.samples.size(), original.samples.size());
+    }
+
+    // What each recording says, for the drill to show after the answer: the text's words with
+    // their readings over the kanji and digits, and a reading from the sheet over the whole
+    // sentence; checked with the rest.
+    EXPECT_EQ(readWholeFile(folder / transcriptPath()),
+              "0001\t｜東京《とうきょう》の｜286《にひゃくはちじゅうろく》｜番《ばん》\n"
+              "0002\t｜全く違う文《でんわばんごうは、ぜろはちいちごです》\n"
+              "0003\t｜300《さんびゃく》、｜600《ろっぴゃく》、｜800《はっぴゃく》\n");
+    EXPECT_NE(run.output.find(" and 3 sentences of kopa0605/transcript.txt: no problems."),
+              std::string::npos)
+        << run.output;
+}
+
+TEST_F(MakeMaterial, EveryBadInputIsReportedWithLineAndColumnAndNothingIsWritten) {
+    speak("good.wav", "はい", 175);
+    runOrFail({"sox", "-n", "-r", "22050", path("silent.wav").string(), "trim", "0", "1"});
+    writeWholeFile(path("junk.wav"), "not a recording\n");
+    const std::string noisyReason = noisySpeech("noisy.wav");
+    ASSERT_TRUE(noisyReason.starts_with("speech only ")) << noisyReason;
+    std::string tooMany = "recording,answer,reading\n";
+    for (int i = 0; i < 401; ++i)
+        tooMany += "missing.wav,1,はい\n";
+
+    const struct {
+        const char* name;
+        std::string sheet;
+        std::vector<std::string> lines; // each must appear in what the run says
+    } cases[] = {
+        {"missing recording",
+         "recording,answer,reading\nmissing.wav,12,はい\n",
+         {"sheet.csv, line 2, column 1 (recording): the recording missing.wav is not there"}},
+        {"unreadable recording",
+         "recording,answer,reading\njunk.wav,12,はい\n",
+         {"sheet.csv, line 2, column 1 (recording): sox cannot read the recording junk.wav"}},
+        {"silent recording",
+         "recording,answer,reading\nsilent.wav,12,はい\n",
+         {"sheet.csv, line 2, column 1 (recording): cannot measure the recording silent.wav: it is "
+          "silent"}},
+        {"speech too close to its background",
+         "answer,reading,recording\n23,にじゅうさんばんです,noisy.wav\n",
+         {"sheet.csv, line 2, column 3 (recording): cannot measure the recording noisy.wav: " +
+          noisyReason}},
+        {"answer not digits",
+         "recording,answer,reading\ngood.wav,12a,はい\n",
+         {"sheet.csv, line 2, column 2 (answer): the answer must be ASCII digits 0-9, not “12a”"}},
+        {"no countable morae",
+         "recording,answer,text,reading\ngood.wav,12,何か,「。」\n",
+         {"sheet.csv, line 2, column 4 (reading): no countable morae in “「。」”"}},
+        {"reading not kana",
+         "recording,answer,reading\ngood.wav,12,はい3\n",
+         {"sheet.csv, line 2, column 3 (reading): the reading must be kana: “3” is not kana"}},
+        {"text without a reading",
+         "recording,answer,text\ngood.wav,12,𠮷野家です\n",
+         {"sheet.csv, line 2, column 3 (text): no reading for “𠮷”; give the row a reading in "
+          "kana"}},
+        {"character without code page 932",
+         "recording,answer,reading,description\ngood.wav,12,はい,𠮷野家\n",
+         {"sheet.csv, line 2, column 4 (description): the description cannot be stored: code "
+          "page 932 (Shift-JIS) has no “𠮷” (U+20BB7)"}},
+        {"double quote in a description",
+         "recording,answer,reading,description\ngood.wav,12,はい,\"say \"\"hi\"\"\"\n",
+         {"sheet.csv, line 2, column 4 (description): the description cannot be stored: it "
+          "holds a double quote"}},
+        {"unknown column",
+         "recording,answer,text,speaker\ngood.wav,12,はい,me\n",
+         {"sheet.csv, line 1, column 4: unknown column “speaker”; the known ones are recording, "
+          "answer, text, reading, description, level"}},
+        {"missing required column",
+         "recording,text\ngood.wav,はい\n",
+         {"sheet.csv, line 1: the required column answer is missing"}},
+        {"more than 400 rows", tooMany, {"sheet.csv, line 402: more than 400 rows"}},
+        {"several problems, lines counted as rows, a quoted line break within its row",
+         "recording,answer,reading,description,level\n"
+         "good.wav,1,はい,\"two\nlines\",\n"
+         "good.wav,x1,はい,,\n"
+         "missing.wav,2,はい,,6\n",
+         {"sheet.csv, line 2, column 4 (description): the description cannot be stored: it "
+          "holds a line break",
+          "sheet.csv, line 3, column 2 (answer)",
+          "sheet.csv, line 4, column 1 (recording): the recording missing.wav is not there",
+          "sheet.csv, line 4, column 5 (level): the level must be a whole number from 1 to 5, "
+          "not “6”",
+          "4 problems in "}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramResult run = make(c.sheet, {}, "new/term/out");
+        EXPECT_FALSE(fs::exists(path("new"))); // not even the folders that were to hold it
+        EXPECT_EQ(run.exitStatus, 1);
+        for (const std::string& line : c.lines)
+            EXPECT_NE(run.errors.find(line), std::string::npos) << line << "\n" << run.errors;
+        EXPECT_NE(run.errors.find("nothing was written"), std::string::npos) << run.errors;
+        EXPECT_FALSE(fs::exists(path("out")));
+        EXPECT_TRUE(hiddenLeftovers().empty());
+    }
+}
+
+// Excel on a Japanese system saves "CSV" in code page 932 and "Unicode テキスト" as UTF-16 with
+// tabs; either makes the folder the UTF-8 sheet makes, byte for byte.
+TEST_F(MakeMaterial, SheetsSavedInEachEncodingMakeTheSameFolder) {
+    speak("room.wav", "へやばんごうは、さんびゃくごじゅうろくです", 200);
+    speak("bus.wav", "つぎのばすは、じゅうにばんです", 260);
+    const std::string sheet = "recording,answer,text,reading,description\r\n"
+                              "room.wav,356,部屋番号は356です,,\"部屋, 三階\"\r\n"
+                              "bus.wav,12,,つぎのばすは、じゅうにばんです,バス\r\n";
+    const struct {
+        const char* folder;
+        std::string bytes;
+        const char* readAs;
+    } sheets[] = {
+        {"utf8", sheet, "sheet read as UTF-8, separated by commas"},
+        {"cp932", encodeCp932(sheet), "sheet read as code page 932, separated by commas"},
+        {"utf16", testsupport::utf16WithByteOrderMark(testsupport::tabSeparated(sheet)),
+         "sheet read as UTF-16, separated by tabs"},
+    };
+    for (const auto& s : sheets) {
+        SCOPED_TRACE(s.folder);
+        const ProgramResult run = make(s.bytes, {}, s.folder);
+        ASSERT_EQ(run.exitStatus, 0) << run.output << run.errors;
+        EXPECT_NE(run.output.find("Read 2 rows of " + path("sheet.csv").string() + " (" + s.readAs +
+                                  ").\n"),
+                  std::string::npos)
+            << run.output;
+        EXPECT_EQ(snapshot(path(s.folder)), snapshot(path("utf8")));
+    }
+
+    // One byte that is no character: one problem, where it stands, and nothing that follows
+    // from the cell it spoils (the description could not be stored).
+    std::string spoiled = encodeCp932(sheet);
+    spoiled.insert(spoiled.find(encodeCp932("三階")), "\x85\x40");
+    const ProgramResult run = make(spoiled, {}, "spoiled");
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(
+        run.errors,
+        "sheet.csv, line 2, column 5 (description): the sheet is neither UTF-8 nor code page 932 "
+        "text: read as code page 932, 0x85 0x40 here is no character of it; save the sheet "
+        "again from the spreadsheet as CSV or as Unicode text\n"
+        "1 problem in " +
+            path("sheet.csv").string() +
+            " (sheet read as code page 932, separated by commas); nothing was written.\n");
+    EXPECT_FALSE(fs::exists(path("spoiled")));
+}
+
+TEST_F(MakeMaterial, AnExistingFolderIsReplacedOnlyWithForceAndOnlyWhenTheNewOneIsComplete) {
+    speak("good.wav", "はい", 175);
+    const std::string goodSheet = "recording,answer,reading\ngood.wav,12,はい\n";
+    const std::string badSheet = "recording,answer,reading\nmissing.wav,12,はい\n";
+    fs::create_directories(path("out") / SoundFolderName);
+    writeWholeFile(path("out") / ItemListFileName, "the teacher's own\r\n");
+    writeWholeFile(path("out/notes.txt"), "keep me");
+    const auto before = snapshot(path("out"));
+
+    const ProgramResult refused = make(goodSheet);
+    EXPECT_EQ(refused.exitStatus, 1);
+    EXPECT_NE(refused.errors.find(path("out").string() + " already exists"), std::string::npos)
+        << refused.errors;
+    EXPECT_NE(refused.errors.find("--force"), std::string::npos) << refused.errors;
+    EXPECT_EQ(snapshot(path("out")), before);
+
+    EXPECT_EQ(make(badSheet, {"--force"}).exitStatus, 1);
+    EXPECT_EQ(snapshot(path("out")), before);
+    // Nor does --force let speech that cannot be told from its noise through.
+    noisySpeech("noisy.wav");
+    const ProgramResult noisy =
+        make("recording,answer,reading\nnoisy.wav,23,にじゅうさんばんです\n", {"--force"});
+    EXPECT_EQ(noisy.exitStatus, 1);
+    EXPECT_NE(noisy.errors.find("cannot measure the recording noisy.wav: speech only "),
+              std::string::npos)
+        << noisy.errors;
+    EXPECT_EQ(snapshot(path("out")), before);
+
+    // The folder that holds the sheet and recordings is never made over, even when asked.
+    const ProgramResult overItself = make(goodSheet, {"--force"}, ".");
+    EXPECT_EQ(overItself.exitStatus, 1);
+    EXPECT_NE(overItself.errors.find("would replace"), std::string::npos) << overItself.errors;
+    EXPECT_TRUE(fs::exists(path("good.wav")));
+    EXPECT_EQ(snapshot(path("out")), before);
+
+    const ProgramResult replaced = make(goodSheet, {"--force"});
+    EXPECT_EQ(replaced.exitStatus, 0) << replaced.errors;
+    EXPECT_FALSE(fs::exists(path("out/notes.txt")));
+    EXPECT_EQ(ItemTable::load(path("out") / ItemListFileName).cell(ItemCell::Answer, 0), "12");
+    EXPECT_TRUE(hiddenLeftovers().empty());
+}
+
+TEST_F(MakeMaterial, StoppedWhileWorkingLeavesNothing) {
+    speak("good.wav", "はい", 175);
+    std::string sheet = "recording,answer,reading\n";
+    for (int i = 0; i < 200; ++i)
+        sheet += "good.wav,1,はい\n";
+    writeWholeFile(path("sheet.csv"), sheet);
+    // Stopped as soon as the folder is being made beside its place.
+    const ProgramResult run =
+        runProgram({"bash", "-c",
+                    "cd \"$1\" || exit; \"$0\" --jobs 1 sheet.csv out & pid=$!; "
+                    "until compgen -G '.out.partial-*' >/dev/null; do sleep 0.01; done; "
+                    "kill -TERM $pid; wait $pid; echo \"status $?\"",
+                    MakeMaterialProgram, scratch_.path().string()});
+    EXPECT_NE(run.output.find("stopped; nothing was written"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("status 130"), std::string::npos) << run.output;
+    EXPECT_FALSE(fs::exists(path("out")));
+    EXPECT_TRUE(hiddenLeftovers().empty());
+}
+
+// What a careless or hostile sender's sheet or recording gets: one problem, where it stands, at
+// once, in a little memory, told in a few lines of plain text, with nothing written.
+TEST_F(MakeMaterial, HostileSheetsAndRecordingsAreToldAtOnceInPlainText) {
+    speak("good.wav", "はい", 175);
+    ASSERT_EQ(mkfifo(path("fifo.wav").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", path("device.wav"));
+    fs::create_directory(path("folder.csv"));
+    writeWholeFile(path("nul.csv"), "");
+    fs::resize_file(path("nul.csv"), std::uintmax_t{1} << 30); // sparse: no disk taken
+    std::string rows450 = "recording,answer,reading\n";
+    for (int i = 0; i < 450; ++i)
+        rows450 += "good.wav,12,はい\n";
+    const std::string escapeName = "\x1b]0;owned\a.wav";
+
+    const struct {
+        const char* name;
+        std::string sheet; // written to sheet.csv unless empty
+        std::string sheetFile;
+        std::string told; // the problem's line, from its start
+    } cases[] = {
+        {"a 1 GiB sheet of NUL bytes", "", "nul.csv",
+         "nul.csv, line 1, column 1: the sheet is larger than 1 MiB and is not read past this "
+         "field"},
+        {"a text cell of 5 MB",
+         "recording,answer,text\ngood.wav,12," + std::string(5'000'000, 'x') + "\n", "sheet.csv",
+         "sheet.csv, line 2, column 3: the sheet is larger than 1 MiB"},
+        {"a text cell of 100 KB",
+         "recording,answer,text\ngood.wav,12," + std::string(100'000, 'x') + "\n", "sheet.csv",
+         "sheet.csv, line 2, column 3 (text): more than 500 characters in one field (“" +
+             std::string(40, 'x') + "…”); a sentence for the drill is far shorter\n"},
+        {"control characters in a cell",
+         "recording,answer,reading\ngood.wav,\x1b[31m8\0\x1b]0;owned\a00,はい\n"s, "sheet.csv",
+         "sheet.csv, line 2, column 2 (answer): the answer must be ASCII digits 0-9, not "
+         "“\\x1b[31m8\\0\\x1b]0;owned\\x0700”\n"},
+        {"control characters in a recording's name",
+         "recording,answer,reading\n" + escapeName + ",12,はい\n", "sheet.csv",
+         "sheet.csv, line 2, column 1 (recording): the recording \\x1b]0;owned\\x07.wav is not "
+         "there ("},
+        {"a recording that is a FIFO", "recording,answer,reading\nfifo.wav,12,はい\n", "sheet.csv",
+         "sheet.csv, line 2, column 1 (recording): the recording fifo.wav cannot be read: it is a "
+         "FIFO (named pipe), not a file\n"},
+        {"a recording that is a symbolic link to a device",
+         "recording,answer,reading\ndevice.wav,12,はい\n", "sheet.csv",
+         "sheet.csv, line 2, column 1 (recording): the recording device.wav cannot be read: it is "
+         "a device, not a file\n"},
+        {"a recording that is a device", "recording,answer,reading\n/dev/zero,12,はい\n",
+         "sheet.csv",
+         "sheet.csv, line 2, column 1 (recording): the recording /dev/zero cannot be read: it is "
+         "a device, not a file\n"},
+        {"450 rows", rows450, "sheet.csv",
+         "sheet.csv, line 402: more than 400 rows: the drill plays at most 400 items\n"},
+        {"a line of 100 fields", "recording,answer,reading" + std::string(97, ',') + "\n",
+         "sheet.csv",
+         "sheet.csv, line 1, column 65: more than 64 fields in one line; the rest of the line is "
+         "not read\n"},
+        {"a header-only sheet", "recording,answer,text\n", "sheet.csv",
+         "sheet.csv, line 1: the sheet has no rows below its first line\n"},
+        {"a sheet that is a folder", "", "folder.csv",
+         "hayakuchi-make-material: cannot read " + path("folder.csv").string() +
+             ": it is a folder\n"},
+    };
+    // Address space enough for the program and what it is to read, not for a whole 1 GiB sheet.
+    const std::vector<std::string> memoryLimit =
+        testsupport::UnderAddressSanitizer
+            ? std::vector<std::string>{}
+            : std::vector<std::string>{"prlimit", "--as=" + std::to_string(1 << 30), "--"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.sheet.empty())
+            writeWholeFile(path(c.sheetFile), c.sheet);
+        std::vector<std::string> argv = memoryLimit;
+        argv.insert(argv.end(),
+                    {MakeMaterialProgram, path(c.sheetFile).string(), path("new/out").string()});
+        const TimedRun run = runInBackground(
+            argv, {}, [](testsupport::ChildProcess&) { return std::chrono::steady_clock::now(); });
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.told.find(c.told), std::string::npos) << run.told;
+        // Each case takes some milliseconds of the processor (under 0.1 s with AddressSanitizer);
+        // unbounded, they took 7 s to minutes. Processor time, not the clock: on a busy machine
+        // a run that does little still waits its turn. A run that hangs shows in its status.
+        EXPECT_LT(run.processorSeconds, 1.0);
+        EXPECT_LT(run.toldBytes, 2048u);
+        EXPECT_FALSE(holdsControlByte(run.told)) << run.told;
+        EXPECT_FALSE(fs::exists(path("new")));
+        EXPECT_TRUE(hiddenLeftovers().empty());
+    }
+}
+
+// Ctrl-C or a TERM ends a run at once wherever it waits: for another run making the same
+// folder, for a recording sox is still decoding (sox then ended too). It ends as stopped, with
+// nothing left behind.
+TEST_F(MakeMaterial, AStopEndsTheRunAtOnceWhereverItWaits) {
+    speak("good.wav", "はい", 175);
+    writeWholeFile(path("sheet.csv"), "recording,answer,reading\ngood.wav,12,はい\n");
+    // A sox that never ends, and says where it runs.
+    fs::create_directory(path("slow"));
+    writeWholeFile(path("slow/sox"),
+                   "#!/bin/sh\necho $$ > \"$(dirname \"$0\")/sox.pid\"\nexec sleep 60\n");
+    fs::permissions(path("slow/sox"), fs::perms::owner_all);
+    const std::string slowSox = "PATH=" + path("slow").string() + ":" + std::getenv("PATH");
+    // Another run holds the folder's lock.
+    const FileDescriptor otherRun(
+        ::open(path(".other.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+    ASSERT_EQ(::flock(otherRun.get(), LOCK_EX), 0);
+
+    const auto stoppedWhen = [](std::function<bool(pid_t)> waiting) {
+        return [waiting](testsupport::ChildProcess& run) {
+            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!waiting(run.pid()) && std::chrono::steady_clock::now() < limit)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            run.signal(SIGTERM);
+            return std::chrono::steady_clock::now();
+        };
+    };
+    const struct {
+        const char* name;
+        std::string folder;
+        std::vector<std::string> environment;
+        std::function<bool(pid_t)> waiting;
+    } cases[] = {
+        // The run has the lock's file open once it waits for it (a try every 50 ms, which no
+        // list of the kernel's shows).
+        {"waiting for another run's lock",
+         "other",
+         {},
+         [this](pid_t run) { return holdsOpen(run, path(".other.lock")); }},
+        {"waiting for sox",
+         "out",
+         {slowSox},
+         [this](pid_t) { return fs::exists(path("slow/sox.pid")); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TimedRun run = runInBackground(
+            {MakeMaterialProgram, path("sheet.csv").string(), path(c.folder).string()},
+            c.environment, stoppedWhen(c.waiting));
+        EXPECT_EQ(run.status, 130) << run.told;
+        EXPECT_NE(run.told.find("hayakuchi-make-material: stopped; nothing was written\n"),
+                  std::string::npos)
+            << run.told;
+        // It ends in some milliseconds; before, it waited as long as the lock (past the 30 s this
+        // test waits) or sox (60 s) did. A busy machine and the sanitizers' exit take seconds at
+        // most.
+        EXPECT_LT(run.seconds, 5.0);
+        EXPECT_FALSE(fs::exists(path(c.folder)));
+        for (const std::string& name : hiddenLeftovers())
+            EXPECT_EQ(name, ".other.lock");
+    }
+    std::ifstream soxPid(path("slow/sox.pid"));
+    pid_t sox = 0;
+    ASSERT_TRUE(soxPid >> sox);
+    EXPECT_NE(::kill(sox, 0), 0) << "sox " << sox << " still runs";
+}
+
+// A recording the teacher may not read is told as such.
+TEST_F(MakeMaterial, ARecordingWithoutPermissionIsToldAsSuch) {
+    speak("locked.wav", "はい", 175);
+    fs::permissions(path("locked.wav"), fs::perms::none);
+    writeWholeFile(path("sheet.csv"), "recording,answer,reading\nlocked.wav,12,はい\n");
+    std::vector<std::string> argv = {MakeMaterialProgram, path("sheet.csv").string(),
+                                     path("out").string()};
+    if (::geteuid() == 0) {
+        // Root reads what it likes: the run is made as nobody, who may write beside the sheet.
+        fs::permissions(scratch_.path(), fs::perms::all);
+        argv.insert(argv.begin(),
+                    {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--"});
+    }
+    const ProgramResult run = runProgram(argv, ErrorOutput::Apart);
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_NE(run.errors.find("sheet.csv, line 2, column 1 (recording): the recording locked.wav "
+                              "cannot be read: no permission to read it\n"),
+              std::string::npos)
+        << run.errors;
+    EXPECT_FALSE(fs::exists(path("out")));
+}
+
+TEST_F(MakeMaterial, CommandLine) {
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+        std::string start; // of stdout for status 0, of stderr otherwise
+    } cases[] = {
+        {{"--help"},
+         0,
+         "Usage: hayakuchi-make-material [--force] [--decimal-separator C] SHEET "
+         "FOLDER\n"},
+        {{"--version"}, 0, "hayakuchi-make-material " + std::string(ProgramVersion) + "\n"},
+        {{"sheet.csv"}, 2, "hayakuchi-make-material: no FOLDER given"},
+        {{"--decimal-separator", "1", "a", "b"},
+         2,
+         "hayakuchi-make-material: --decimal-separator must be one ASCII character other than"},
+        {{"--decimal-separator", "\"", "a", "b"},
+         2,
+         "hayakuchi-make-material: --decimal-separator must be"},
+        {{"--jobs", "0", "a", "b"},
+         2,
+         "hayakuchi-make-material: --jobs takes a number from 1 to 64, not \"0\"\n"
+         "Try \"hayakuchi-make-material --help\".\n"},
+        {{"a", "b", "--jobs"}, 2, "hayakuchi-make-material: --jobs needs a value\n"},
+        {{"--bogus", "a", "b"}, 2, "hayakuchi-make-material: unknown option \"--bogus\""},
+        {{"-h", "--bogus"}, 2, "hayakuchi-make-material: unknown option \"--bogus\""},
+        {{"a", "b", "c"}, 2, "hayakuchi-make-material: unexpected argument \"c\""},
+        {{path("none.csv").string(), path("out").string()},
+         1,
+         "hayakuchi-make-material: cannot read " + path("none.csv").string()},
+        {{path("folder.csv").string(), path("out").string()},
+         1,
+         "hayakuchi-make-material: cannot read " + path("folder.csv").string() +
+             ": it is a folder\n"},
+        // Nothing writes to it: a reader that waited would wait for ever.
+        {{path("fifo.csv").string(), path("out").string()},
+         1,
+         "hayakuchi-make-material: cannot read " + path("fifo.csv").string() +
+             ": it is a FIFO (named pipe), not a file\n"},
+    };
+    fs::create_directory(path("folder.csv"));
+    ASSERT_EQ(mkfifo(path("fifo.csv").c_str(), 0600), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        std::vector<std::string> argv = {MakeMaterialProgram};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        const ProgramResult run = runProgram(argv, ErrorOutput::Apart);
+        EXPECT_EQ(run.exitStatus, c.status);
+        EXPECT_TRUE((c.status == 0 ? run.output : run.errors).starts_with(c.start))
+            << run.output << run.errors;
+    }
+    EXPECT_FALSE(fs::exists(path("out")));
+}
+
+} // namespace
+} // namespace hayakuchi

@@ -1,0 +1,103 @@
+// Readings of numbers, mora counts and the levels rates give, shared by the demo and the
+// material maker.
+
+#include "tools/speech/kana_number.h"
+#include "tools/speech/mora_count.h"
+#include "tools/speech/speech_level.h"
+
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace hayakuchi {
+namespace {
+
+TEST(MoraCount, CountsKanaWithGlidesJoinedAndPunctuationSilent) {
+    const struct {
+        const char* kana;
+        int morae;
+    } cases[] = {
+        {"きゃく", 2},       // きゃ-く
+        {"きっぷ", 3},       // っ is a mora
+        {"ぺーじ", 3},       // ー is a mora
+        {"さんびゃく", 4},   // さ-ん-びゃ-く
+        {"ファイル", 3},     // katakana glide ファ
+        {"じゅうよえん", 5}, // じゅ-う-よ-え-ん
+        {"でんわばんごうの、さいごのよっつは、", 16},
+        {"へやのばんごうは、さんびゃくごじゅうろくごうしつです", 23},
+        {"", 0},
+        {"「はい」、 そうです！ …", 6}, // brackets, spaces, ellipsis
+        {"えー・しー", 4},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(countMorae(c.kana), c.morae) << c.kana;
+}
+
+TEST(MoraCount, RejectsTextThatIsNotKana) {
+    for (const char* text : {"番号", "ばん 3", "abc", "ｱｲｳ", "\xe3\x81"})
+        EXPECT_THROW(countMorae(text), std::invalid_argument) << text;
+    try {
+        countMorae("とうきょう駅");
+    } catch (const std::invalid_argument& failure) {
+        EXPECT_STREQ(failure.what(), "“駅” is not kana");
+    }
+}
+
+TEST(KanaNumber, ReadsNumbersWithTheirSoundChanges) {
+    const struct {
+        int number;
+        const char* reading;
+    } cases[] = {
+        {1, "いち"},
+        {10, "じゅう"},
+        {14, "じゅうよん"},
+        {100, "ひゃく"},
+        {300, "さんびゃく"},
+        {600, "ろっぴゃく"},
+        {800, "はっぴゃく"},
+        {1000, "せん"},
+        {3000, "さんぜん"},
+        {8000, "はっせん"},
+        {1101, "せんひゃくいち"},
+        {4444, "よんせんよんひゃくよんじゅうよん"},
+        {9999, "きゅうせんきゅうひゃくきゅうじゅうきゅう"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(countingReading(c.number), c.reading) << c.number;
+    EXPECT_THROW(countingReading(0), std::out_of_range);
+    EXPECT_THROW(countingReading(10000), std::out_of_range);
+    EXPECT_EQ(digitReading("0456"), "ぜろよんごろく");
+}
+
+TEST(KanaNumber, ReadsNumbersInTextCountedUnlessALeadingZeroMakesThemACode) {
+    const struct {
+        const char* digits;
+        const char* reading;
+    } cases[] = {
+        {"0", "ぜろ"},
+        {"7", "なな"},
+        {"0815", "ぜろはちいちご"},
+        {"007", "ぜろぜろなな"},
+        {"10000", "いちまん"},
+        {"12345", "いちまんにせんさんびゃくよんじゅうご"},
+        {"10000000", "いっせんまん"},
+        {"30000800", "さんぜんまんはっぴゃく"},
+        {"123456789", "いちにさんよんごろくななはちきゅう"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(numberReading(c.digits), c.reading) << c.digits;
+    for (const char* bad : {"", "12a", "-3", "３"})
+        EXPECT_THROW(numberReading(bad), std::invalid_argument) << bad;
+}
+
+TEST(SpeechLevel, FollowTheRateInFiveBands) {
+    const struct {
+        double rate;
+        int level;
+    } cases[] = {{3.0, 1},  {7.49, 1},  {7.5, 2},  {9.49, 2}, {9.5, 3},
+                 {11.5, 4}, {13.49, 4}, {13.5, 5}, {20.0, 5}};
+    for (const auto& c : cases)
+        EXPECT_EQ(levelForRate(c.rate), c.level) << c.rate;
+}
+
+} // namespace
+} // namespace hayakuchi
