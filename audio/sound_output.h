@@ -1,5 +1,7 @@
 #pragma once
 
+#include "audio/playback_device.h"
+
 #include <memory>
 #include <string_view>
 
@@ -14,7 +16,10 @@ namespace hayakuchi {
 // or sound server everything is a harmless no-op. Use from one thread (the window's).
 class SoundOutput {
 public:
-    SoundOutput();
+    // `openDevice` opens the device it plays on, again after each loss; the default output
+    // unless a benchmark compares another way to it.
+    using DeviceOpener = std::unique_ptr<PlaybackDevice> (*)();
+    explicit SoundOutput(DeviceOpener openDevice = openPlaybackDevice);
     ~SoundOutput();
     SoundOutput(const SoundOutput&) = delete;
     SoundOutput& operator=(const SoundOutput&) = delete;

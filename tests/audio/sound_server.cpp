@@ -121,11 +121,11 @@ const char* nameOf(SoundServerKind kind) {
 }
 
 const char* expectedDriver(SoundServerKind kind) {
-    return kind == SoundServerKind::PipeWireAlone ? "pipewire" : "pulseaudio";
+    return kind == SoundServerKind::PulseAudio ? "pulseaudio" : "pipewire";
 }
 
 bool closingWaitsForTheServer(SoundServerKind kind) {
-    return kind != SoundServerKind::PipeWireAlone;
+    return kind == SoundServerKind::PulseAudio;
 }
 
 PrivateSink::PrivateSink(const std::string& purpose) : kind_(testSoundServer()) {
