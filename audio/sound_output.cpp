@@ -155,6 +155,8 @@ struct SoundOutput::Impl {
     }
 };
 
+SoundOutput::SoundOutput() : SoundOutput(openPlaybackDevice) {}
+
 SoundOutput::SoundOutput(DeviceOpener openDevice) : impl_(std::make_unique<Impl>(openDevice)) {}
 
 SoundOutput::~SoundOutput() = default;

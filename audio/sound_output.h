@@ -1,11 +1,11 @@
 #pragma once
 
-#include "audio/playback_device.h"
-
 #include <memory>
 #include <string_view>
 
 namespace hayakuchi {
+
+class PlaybackDevice;
 
 // Plays one item's recording at a time on the default sound device.
 //
@@ -16,10 +16,12 @@ namespace hayakuchi {
 // or sound server everything is a harmless no-op. Use from one thread (the window's).
 class SoundOutput {
 public:
-    // `openDevice` opens the device it plays on, again after each loss; the default output
-    // unless a benchmark compares another way to it.
+    // Plays on the default output (openPlaybackDevice).
+    SoundOutput();
+    // Plays on what `openDevice` opens, again after each loss: for a benchmark that compares the
+    // ways to a sound server.
     using DeviceOpener = std::unique_ptr<PlaybackDevice> (*)();
-    explicit SoundOutput(DeviceOpener openDevice = openPlaybackDevice);
+    explicit SoundOutput(DeviceOpener openDevice);
     ~SoundOutput();
     SoundOutput(const SoundOutput&) = delete;
     SoundOutput& operator=(const SoundOutput&) = delete;

@@ -18,16 +18,20 @@
 #include "tests/audio/monitor_capture.h"
 #include "tests/audio/sound_server.h"
 #include "tests/audio/tone_files.h"
+#include "tests/support/child_process.h"
 
-#include <SDL_audio.h>
+#include <SDL.h>
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -149,12 +153,48 @@ struct RequestFigures {
     std::size_t quantum = 0; // frames per cycle of PipeWire's graph while they played
 };
 
+// The quantum PipeWire's graph runs at while it lives, read from pw-profiler's log of the graph's
+// cycles (its fourth column: the length of a cycle's quantum in microseconds).
+class QuantumWatch {
+public:
+    explicit QuantumWatch(const std::filesystem::path& log)
+        : log_(log), profiler_({"pw-profiler", "-o", log.string()}, false, "/dev/null") {}
+
+    // Ends the watch; the quantum the most cycles ran at, in frames at `rate`, or 0.
+    std::size_t framesAt(int rate) {
+        profiler_.signal(SIGINT);
+        profiler_.waitFor(5000ms);
+        std::ifstream file(log_);
+        std::map<long, int> counts;
+        for (std::string line; std::getline(file, line);) {
+            std::istringstream fields(line);
+            long ignored = 0;
+            long quantumUs = 0;
+            if (fields >> ignored >> ignored >> ignored >> quantumUs && quantumUs > 0) {
+                ++counts[quantumUs];
+            }
+        }
+        const auto usual = std::max_element(counts.begin(), counts.end(),
+                                            [](auto& a, auto& b) { return a.second < b.second; });
+        return usual == counts.end()
+                   ? 0
+                   : static_cast<std::size_t>(std::lround(usual->first * rate / 1e6));
+    }
+
+private:
+    std::filesystem::path log_;
+    testsupport::ChildProcess profiler_;
+};
+
 RequestFigures keptRunning(MonitorCapture& capture, const std::string& tone, double speed,
-                           const bench::PlaybackWay& way) {
+                           const bench::PlaybackWay& way, const std::filesystem::path& folder) {
     RequestFigures figures;
     SoundOutput output(way.open);
     std::this_thread::sleep_for(3s);
-    const auto from = capture.sampleCount();
+    std::optional<QuantumWatch> quantum;
+    if (testsupport::testSoundServer() != testsupport::SoundServerKind::PulseAudio) {
+        quantum.emplace(folder / "profiler.log");
+    }
     for (int i = 0; i < 10; ++i) {
         const auto heard = latency(capture, [&] {
             const auto start = Clock::now();
@@ -168,9 +208,7 @@ RequestFigures keptRunning(MonitorCapture& capture, const std::string& tone, dou
     // Asked while the output still holds its device: SDL names none once it is let go.
     const char* driver = SDL_GetCurrentAudioDriver();
     figures.driver = driver ? driver : (SDL_WasInit(SDL_INIT_AUDIO) ? "none" : "pipewire stream");
-    figures.quantum = testsupport::testSoundServer() == testsupport::SoundServerKind::PulseAudio
-                          ? 0
-                          : capture.usualPieceSamples(from);
+    figures.quantum = quantum ? quantum->framesAt(MonitorCapture::Rate) : 0;
     return figures;
 }
 
@@ -207,10 +245,10 @@ std::optional<ServerFigures> underServer(testsupport::SoundServerKind kind,
         return std::nullopt;
     }
     ServerFigures figures;
-    figures.normal = keptRunning(capture, tone, 1.0, way);
+    figures.normal = keptRunning(capture, tone, 1.0, way, folder);
     // The practice keys' slower plays, stretched as they stream.
-    figures.slowed75 = keptRunning(capture, tone, 0.75, way);
-    figures.slowed60 = keptRunning(capture, tone, 0.6, way);
+    figures.slowed75 = keptRunning(capture, tone, 0.75, way, folder);
+    figures.slowed60 = keptRunning(capture, tone, 0.6, way, folder);
     figures.baseline = openedAtRequestOnIdleServer(tone, way.open);
     figures.destroyedWhilePlayingMs = destructionMs(longRecording, 3s, way.open);
     figures.destroyedOnIdleSinkMs = destructionOnIdleSinkMs(longRecording, way.open);

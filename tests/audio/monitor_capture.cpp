@@ -3,7 +3,6 @@
 #include "tests/audio/sound_server.h"
 
 #include <algorithm>
-#include <map>
 #include <unistd.h>
 
 namespace hayakuchi::testsupport {
@@ -152,19 +151,6 @@ MonitorCapture::Clock::time_point MonitorCapture::timeOf(std::size_t n) const {
         best = std::min(best, it->when - later);
     }
     return best;
-}
-
-std::size_t MonitorCapture::usualPieceSamples(std::size_t from) const {
-    std::lock_guard lock(mutex_);
-    std::map<std::size_t, int> counts;
-    for (std::size_t i = 1; i < arrivals_.size(); ++i) {
-        if (arrivals_[i - 1].end >= from) {
-            ++counts[arrivals_[i].end - arrivals_[i - 1].end];
-        }
-    }
-    const auto usual = std::max_element(counts.begin(), counts.end(),
-                                        [](auto& a, auto& b) { return a.second < b.second; });
-    return usual == counts.end() ? 0 : usual->first;
 }
 
 } // namespace hayakuchi::testsupport

@@ -54,9 +54,6 @@ public:
     // When the piece holding sample n arrived here: later than the server played it by up to
     // the recorder's latency, never earlier.
     Clock::time_point arrivalOf(std::size_t n) const;
-    // The size of the pieces the recorder delivered most often after sample `from`: on PipeWire,
-    // whose recorder hands on one piece each cycle of the graph, the quantum the graph ran at.
-    std::size_t usualPieceSamples(std::size_t from) const;
 
 private:
     struct Arrival {

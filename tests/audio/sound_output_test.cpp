@@ -7,7 +7,7 @@
 #include "tests/audio/tone_files.h"
 #include "tests/support/address_sanitizer.h"
 
-#include <SDL_audio.h>
+#include <SDL.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <iostream>
