@@ -251,8 +251,10 @@ void PipeWirePlaybackDevice::fill(pw_buffer* buffer) {
     {
         std::lock_guard lock(queueMutex_);
         taken = std::min(bytes, queued_.size() - played_);
-        std::memcpy(out, queued_.data() + played_, taken);
-        played_ += taken;
+        if (taken > 0) { // an empty queue may have no storage at all
+            std::memcpy(out, queued_.data() + played_, taken);
+            played_ += taken;
+        }
         if (played_ == queued_.size()) {
             queued_.clear();
             played_ = 0;
