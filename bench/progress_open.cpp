@@ -42,7 +42,7 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     const int opens = argc > 2 ? std::atoi(argv[2]) : 7;
-    TForm1 form({[](std::string_view) {}, [] { return '.'; },
+    TForm1 form({[](std::string_view, double) {}, [] { return '.'; },
                  [](std::string_view message) {
                      std::fprintf(stderr, "bench_progress_open: %.*s\n",
                                   static_cast<int>(message.size()), message.data());
@@ -78,8 +78,9 @@ int main(int argc, char* argv[]) {
         QCoreApplication::processEvents();
     }
     std::printf("record opened (its history read) %.1f ms after the window was shown\n", openedMs);
-    std::printf("成績, first open (module loaded, window built): figures %.1f ms, painted %.1f ms\n",
-                toFigures.front(), toPaint.front());
+    std::printf(
+        "成績, first open (module loaded, window built): figures %.1f ms, painted %.1f ms\n",
+        toFigures.front(), toPaint.front());
     toFigures.erase(toFigures.begin());
     toPaint.erase(toPaint.begin());
     std::printf("成績, opened again (median of %zu): figures %.1f ms, painted %.1f ms\n",
