@@ -6,12 +6,10 @@ namespace hayakuchi {
 
 DrillProgram::DrillProgram(DrillApplication& application)
     : form_({
-          .playSound = [this](std::string_view path) { sound().play(path); },
+          .play = [this](std::string_view path, double speed) { sound().play(path, speed); },
           .decimalSeparator = [&application] { return application.decimalSeparator(); },
           .reportFailure =
               [&application](std::string_view message) { application.reportFailure(message); },
-          .playSoundSlowed = [this](std::string_view path,
-                                    double speed) { sound().play(path, speed); },
       }) {}
 
 void DrillProgram::show() {

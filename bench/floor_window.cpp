@@ -1,21 +1,15 @@
 // The floor for the drill's start-up figures: the least a Qt widgets program does to show the
-// drill's window. The same controls at the same places (menus, two buttons, two labels, slider, a
-// 400 × 6 table, path box), in the same fonts, shown at once; reads no file; and, as the drill
-// does, loads the sound module (SDL) and opens the sound device once the window is on its way.
-// Built with the same flags as the drill.
+// drill's window. The window is built from the drill's own form by the drill's own setUpForm
+// (menus, two buttons, two labels fitted to their texts, slider, table, path box, in the same
+// fonts), with a 400 × 6 table made up rather than read, and shown at once; and, as the drill
+// does, it loads the sound module (SDL) and opens the sound device once the window is on its way.
+// No item-list file, no learner's record, no handlers. Built with the same flags as the drill.
 #include "audio/loaded_sound_output.h"
-#include "ui/form_fonts.h"
+#include "ui/form_setup.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
-#include <QHeaderView>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMainWindow>
-#include <QMenuBar>
-#include <QPushButton>
-#include <QSlider>
-#include <QTableView>
 #include <QTimer>
 #include <optional>
 
@@ -44,62 +38,14 @@ public:
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    hayakuchi::substituteFormFonts();
-    using hayakuchi::formFont;
-    const QString gothic = hayakuchi::formGothicFamily();
-
     QMainWindow window;
-    window.setWindowTitle(QStringLiteral("早口音声体験"));
-    window.setFont(formFont(QStringLiteral("Tahoma"), 11, false));
-    // Parent-owned, as the drill's form widgets are.
-    auto* central = new QWidget(&window);
-    window.setCentralWidget(central);
-    QMenu* setup = window.menuBar()->addMenu(QStringLiteral("setup"));
-    setup->addAction(QStringLiteral("hide/show"));
-    QMenu* practice = window.menuBar()->addMenu(QStringLiteral("練習"));
-    practice->addAction(QStringLiteral("もう一度"), QKeySequence(Qt::Key_R));
-    practice->addAction(QStringLiteral("ゆっくり"), QKeySequence(Qt::Key_S));
-    practice->addAction(QStringLiteral("もっとゆっくり"), QKeySequence(Qt::SHIFT | Qt::Key_S));
-    practice->addSeparator();
-    practice->addAction(QStringLiteral("書き取り"))->setCheckable(true);
-
-    auto* play = new QPushButton(QStringLiteral("次を再生"), central);
-    play->setGeometry(24, 15, 260, 74);
-    play->setFont(formFont(gothic, 24, true));
-    play->setAutoDefault(true);
-    auto* reveal = new QPushButton(QStringLiteral("答えを見る"), central);
-    reveal->setGeometry(296, 15, 260, 74);
-    reveal->setFont(formFont(gothic, 24, true));
-    reveal->setAutoDefault(true);
-    auto* answer = new QLabel(QStringLiteral("番号はxxxxです"), central);
-    answer->setGeometry(32, 110, 205, 27);
-    answer->setFont(formFont(gothic, 27, true));
-    // The drill clears the level line before it first shows.
-    auto* level = new QLabel(central);
-    level->setGeometry(280, 112, 265, 24);
-    level->setFont(formFont(gothic, 24, false));
-    auto* position = new QSlider(Qt::Horizontal, central);
-    position->setGeometry(24, 157, 521, 45);
-    position->setRange(1, 400);
-    position->setPageStep(2);
-    position->setTickPosition(QSlider::TicksBelow);
-    position->setTickInterval(399);
+    Ui::TForm1 form;
+    hayakuchi::setUpForm(form, window);
     FloorTable items;
-    auto* grid = new QTableView(central);
-    grid->setGeometry(32, 208, 345, 137);
-    grid->setModel(&items);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setTabKeyNavigation(false);
-    grid->setTextElideMode(Qt::ElideNone);
-    grid->setWordWrap(false);
-    grid->horizontalHeader()->hide();
-    grid->verticalHeader()->hide();
-    grid->horizontalHeader()->setDefaultSectionSize(32);
-    grid->verticalHeader()->setDefaultSectionSize(24);
-    auto* path = new QLineEdit(QStringLiteral("Edit1"), central);
-    path->setGeometry(392, 208, 153, 21);
+    form.StringGrid1->setModel(&items);
+    // The drill clears the level line before it first shows.
+    form.Label2->showText({});
 
-    window.resize(579, 376 + window.menuBar()->sizeHint().height());
     window.show();
     std::optional<hayakuchi::LoadedSoundOutput> sound;
     QTimer::singleShot(0, &window, [&sound] { sound.emplace(); });

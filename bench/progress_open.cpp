@@ -42,7 +42,7 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     const int opens = argc > 2 ? std::atoi(argv[2]) : 7;
-    TForm1 form({[](std::string_view) {}, [] { return '.'; },
+    TForm1 form({[](std::string_view, double) {}, [] { return '.'; },
                  [](std::string_view message) {
                      std::fprintf(stderr, "bench_progress_open: %.*s\n",
                                   static_cast<int>(message.size()), message.data());

@@ -271,9 +271,7 @@ private:
         checkPress("see answer", position_, shown);
     }
 
-    static QString stars(int level) {
-        return QString(level >= 2 && level <= 5 ? level : 1, QChar(0x2605));
-    }
+    static QString stars(int level) { return QString(starsForLevel(level), QChar(0x2605)); }
 
     void checkPress(const char* what, int expectedPosition, bool shown) {
         const int position = window_.TrackBar1->value();

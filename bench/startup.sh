@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Start-up and memory figures of the drill against the floor for its window (bench_floor_window:
-# the same controls in the same fonts, no file read, the sound module loaded once the window
-# shows) and a minimal Qt window (one button), all built with the same flags. Under a private
+# the drill's own form built by the drill's own setUpForm, no file read, the sound module loaded
+# once the window shows) and a minimal Qt window (one button), all built with the same flags. Under a private
 # Xvfb and sound server the three are started alternately, the order turning every round; each
 # run measures fork → first map of the main window, the resident memory one second later, and the
 # processor time used until the map (all threads; steadier than the clock on a busy machine).

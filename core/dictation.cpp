@@ -16,8 +16,7 @@ std::string tallyText(int right, int checked) {
 void Dictation::itemPlayed(int level) {
     open_ = true;
     checked_ = false;
-    // The same grouping as the stars shown: any level outside 2 to 5 is one star.
-    stars_ = level >= 2 && level <= 5 ? level : 1;
+    stars_ = starsForLevel(level);
 }
 
 void Dictation::revealed() {

@@ -6,8 +6,12 @@
 
 namespace hayakuchi {
 
+int starsForLevel(int level) {
+    return level >= 2 && level <= 5 ? level : 1;
+}
+
 std::string DifficultyStars(int level) {
-    const int stars = level >= 2 && level <= 5 ? level : 1;
+    const int stars = starsForLevel(level);
     std::string text;
     for (int i = 0; i < stars; ++i)
         text += "★";
@@ -24,9 +28,17 @@ void playNext(const ItemTable& table, DrillState& state, DrillView& view, char d
     const int level = convertInteger(table.cell(ItemCell::Level, row));
     view.setAnswerLine(MaskedAnswerLine);
     view.setLevelLine(DifficultyStars(level));
-    view.setPathBox(soundPath(table.cell(ItemCell::Stem, row)));
+    const std::string_view stem = table.cell(ItemCell::Stem, row);
+    view.setPathBox(soundPath(stem));
     // The form's path box is what is played, so its text is read back, not the path just made.
-    view.playSound(view.pathBox());
+    view.playItem({
+        .position = position,
+        .path = view.pathBox(),
+        .stem = decodeCp932(stem),
+        .answer = decodeCp932(table.cell(ItemCell::Answer, row)),
+        .description = decodeCp932(table.cell(ItemCell::Description, row)),
+        .level = level,
+    });
     state.HeldAnswer = table.cell(ItemCell::Answer, row);
     state.HeldRate = storeDouble(convertFloat(table.cell(ItemCell::Rate, row), decimalSeparator));
     view.setPosition(position < ItemCount ? position + 1 : 1);

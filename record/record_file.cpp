@@ -1,6 +1,7 @@
 #include "record/record_file.h"
 
 #include "core/csv_field.h"
+#include "core/drill_steps.h"
 #include "core/material_layout.h"
 #include "record/record_database.h"
 #include "record/record_folder.h"
@@ -304,10 +305,10 @@ ProgressFigures RecordFile::progress(const MaterialKey& material, int today) {
     while (days.next())
         figures.days.push_back({days.value(0).toInt(), days.value(1).toInt()});
 
-    // The same grouping as the stars shown: a level outside 2 to 5 is one star. Counted per
-    // week and item from the index first, then joined with the items' levels.
+    // Counted per week and item from the index first, then per week and level; the levels are
+    // grouped by their stars below, as the drill shows them.
     QSqlQuery weeks = database_->prepare(QStringLiteral(
-        "SELECT week, CASE WHEN i.level BETWEEN 2 AND 5 THEN i.level ELSE 1 END, sum(r), sum(n)"
+        "SELECT week, i.level, sum(r), sum(n)"
         " FROM (SELECT (day - ?) / 7 AS week, item, sum(correct) AS r, count(*) AS n FROM event"
         "  WHERE day BETWEEN ? AND ? AND kind = 'checked' AND first_check = 1 GROUP BY 1, 2)"
         " JOIN item i ON i.id = item GROUP BY 1, 2"));
@@ -318,11 +319,13 @@ ProgressFigures RecordFile::progress(const MaterialKey& material, int today) {
     database_->run(weeks);
     while (weeks.next()) {
         const int week = weeks.value(0).toInt();
-        const int stars = weeks.value(1).toInt();
-        if (week < 0 || week >= ProgressFigures::CalendarWeeks || stars < 1 || stars > 5)
+        const int stars = starsForLevel(weeks.value(1).toInt());
+        if (week < 0 || week >= ProgressFigures::CalendarWeeks)
             continue;
-        figures.weeks[static_cast<std::size_t>(stars - 1)][static_cast<std::size_t>(week)] = {
-            weeks.value(2).toInt(), weeks.value(3).toInt()};
+        ProgressFigures::WeekShare& share =
+            figures.weeks[static_cast<std::size_t>(stars - 1)][static_cast<std::size_t>(week)];
+        share.right += weeks.value(2).toInt();
+        share.checked += weeks.value(3).toInt();
     }
 
     QSqlQuery missed = database_->prepare(

@@ -1,8 +1,6 @@
 #include "ui/Unit1.h"
 
-#include "core/conversions.h"
-#include "core/cp932.h"
-#include "ui/form_fonts.h"
+#include "ui/form_setup.h"
 #include "ui/utf8_qstring.h"
 
 namespace hayakuchi {
@@ -22,13 +20,7 @@ void setShortcutsShown(QAction& action, const QList<QKeySequence>& keys) {
 
 TForm1::TForm1(FormServices services, QWidget* parent)
     : QMainWindow(parent), services_(std::move(services)) {
-    substituteFormFonts();
-    setupUi(this);
-    applyFormFontPixelSizes(*this);
-    // The form's stored size is the client area under the menu bar.
-    resize(width(), height() + MainMenu1->sizeHint().height());
-    Label1->fitToText();
-    Label2->fitToText();
+    setUpForm(*this, *this);
     StringGrid1->setModel(&items_);
 
     connect(Button1, &QPushButton::clicked, this, [this] { run(&TForm1::Button1Click); });
@@ -101,13 +93,14 @@ void TForm1::playLastAgain(double speed) {
     // Before anything was played there is nothing to hear again, and nothing to say about it.
     if (!lastPlayed_)
         return;
-    if (speed == 1.0)
-        services_.playSound(*lastPlayed_);
-    else if (services_.playSoundSlowed)
-        services_.playSoundSlowed(*lastPlayed_, speed);
-    else
-        return;
+    PlayedItem again = *lastPlayed_;
+    again.speed = speed;
+    play(again);
     practiceRecord_->heardAgain(speed);
+}
+
+void TForm1::play(const PlayedItem& item) {
+    services_.play(item.path, item.speed);
 }
 
 void TForm1::dictationActionClick() {
@@ -215,15 +208,14 @@ void TForm1::setPosition(int position) {
     TrackBar1->setValue(position);
 }
 
-void TForm1::playSound(std::string_view path) {
-    // Play next is past its level conversion here, and the track bar still stands on the item.
-    lastPlayed_ = std::string(path);
-    dictation_.itemPlayed(convertInteger(items_.table().cell(ItemCell::Level, position() - 1)));
-    sentences_->itemPlayed(decodeCp932(items_.table().cell(ItemCell::Stem, position() - 1)));
+void TForm1::playItem(const PlayedItem& item) {
+    lastPlayed_ = item;
+    dictation_.itemPlayed(item.level);
+    sentences_->itemPlayed(item.stem);
     if (dictationPanel_)
         dictationPanel_->startItem();
-    practiceRecord_->itemPlayed(position(), dictationPanel_ != nullptr);
-    services_.playSound(path);
+    practiceRecord_->itemPlayed(item, dictationPanel_ != nullptr);
+    play(item);
 }
 
 } // namespace hayakuchi

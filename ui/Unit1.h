@@ -4,11 +4,11 @@
 #include "core/drill_steps.h"
 #include "ui/dictation_panel.h"
 #include "ui/item_table_model.h"
-#include "ui/sentence_display.h"
 #include "ui/practice_record.h"
+#include "ui/sentence_display.h"
 // The generated form class, not a forward declaration: the window is the form's class, whose
 // controls the form tests and the soak benchmark drive and read by their names.
-#include "ui_Unit1.h" // generated from Unit1.ui
+#include "ui/form_setup.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -21,16 +21,13 @@ namespace hayakuchi {
 
 // What the window hands on to the program around it.
 struct FormServices {
-    // Sound output: starts playing the recording at a path relative to the current directory.
-    std::function<void(std::string_view path)> playSound;
+    // Sound output: starts playing the recording at a path relative to the current directory,
+    // at a speed of 1 (as recorded) or slower, the pitch kept (練習's SlowSpeed, SlowerSpeed).
+    std::function<void(std::string_view path, double speed)> play;
     // The locale's decimal separator, read at each drill step.
     std::function<char()> decimalSeparator;
     // The application's failure report; the message is UTF-8.
     std::function<void(std::string_view message)> reportFailure;
-    // Sound output slower than recorded, the pitch kept (speed 0.75 or 0.6); without it the
-    // practice keys for slower playing do nothing. Empty unless given, also where the services
-    // are listed without it.
-    std::function<void(std::string_view path, double speed)> playSoundSlowed = {};
 };
 
 // The speeds of 練習 → ゆっくり and もっとゆっくり.
@@ -72,12 +69,12 @@ public:
     // Shows the score of 書き取り, with 復習's count while it is on.
     void showScore();
 
-    const ItemTable& itemTable() const { return items_.table(); }
     // 記録を残す, 記録を消す…, 復習 and 成績….
     PracticeRecord& practiceRecord() { return *practiceRecord_; }
 
 private:
     void playLastAgain(double speed);
+    void play(const PlayedItem& item);
 
     // Qt lets no exception through its event loop: every handler is entered through here, and a
     // failure goes to the application's report, after which the window goes on.
@@ -89,13 +86,13 @@ private:
     std::string pathBox() const override;
     int position() const override;
     void setPosition(int position) override;
-    void playSound(std::string_view path) override;
+    void playItem(const PlayedItem& item) override;
 
     FormServices services_;
     ItemTableModel items_;
     DrillState state_;
-    // The path of the recording last played, as the drill requested it.
-    std::optional<std::string> lastPlayed_;
+    // The item last played, as the drill handed it over.
+    std::optional<PlayedItem> lastPlayed_;
     Dictation dictation_;
     std::unique_ptr<DictationPanel> dictationPanel_;
     std::unique_ptr<SentenceDisplay> sentences_;

@@ -1,7 +1,5 @@
 #include "ui/practice_record.h"
 
-#include "core/conversions.h"
-#include "core/cp932.h"
 #include "ui/Unit1.h"
 #include "ui/progress_module.h"
 #include "ui/utf8_qstring.h"
@@ -315,19 +313,17 @@ std::vector<std::string> PracticeRecord::withReviewPart(std::vector<std::string>
     return scoreParts;
 }
 
-void PracticeRecord::itemPlayed(int position, bool dictation) {
-    const ItemTable& table = form_.itemTable();
-    const int row = position - 1;
+void PracticeRecord::itemPlayed(const PlayedItem& item, bool dictation) {
     current_ = RecordedItem{
-        .position = position,
-        .stem = decodeCp932(table.cell(ItemCell::Stem, row)),
-        .answer = decodeCp932(table.cell(ItemCell::Answer, row)),
-        .level = convertInteger(table.cell(ItemCell::Level, row)),
-        .text = decodeCp932(table.cell(ItemCell::Description, row)),
+        .position = item.position,
+        .stem = item.stem,
+        .answer = item.answer,
+        .level = item.level,
+        .text = item.description,
     };
     grading_.played(dictation);
     if (queue_)
-        queue_->played(position, today());
+        queue_->played(item.position, today());
     append({.kind = EventKind::Played});
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/drill_steps.h"
 #include "core/review_grade.h"
 #include "core/review_queue.h"
 #include "record/learner_record.h"
@@ -42,8 +43,8 @@ public:
     explicit PracticeRecord(TForm1& form);
     ~PracticeRecord() override;
 
-    // What the window tells it. A new item was played from `position`, with 書き取り on or off.
-    void itemPlayed(int position, bool dictation);
+    // What the window tells it. A new item was played, with 書き取り on or off.
+    void itemPlayed(const PlayedItem& item, bool dictation);
     // The item last played was heard again at this speed (1 for もう一度).
     void heardAgain(double speed);
     void revealed();

@@ -12,6 +12,7 @@ namespace {
 class RecordingView : public DrillView {
 public:
     std::vector<std::string> log;
+    std::vector<PlayedItem> played;
     std::string answerLine = "番号はxxxxです";
     std::string levelLine = "Label2";
     std::string path = "Edit1";
@@ -38,8 +39,9 @@ public:
         pos = std::clamp(position, 1, ItemCount);
         log.push_back("position " + std::to_string(pos));
     }
-    void playSound(std::string_view soundPath) override {
-        log.push_back("play " + std::string(soundPath));
+    void playItem(const PlayedItem& item) override {
+        log.push_back("play " + item.path);
+        played.push_back(item);
     }
 };
 
@@ -75,6 +77,30 @@ TEST_F(DrillSteps, PlayNextMakesItsEffectsInOrder) {
                          }));
     EXPECT_EQ(state_.HeldAnswer, "1234");
     EXPECT_EQ(state_.HeldRate, 7.5);
+}
+
+// The window plays and records only what it is handed: the item under the track bar before the
+// move, its texts decoded, its level as the stars show it, at full speed.
+TEST_F(DrillSteps, PlayNextHandsTheViewTheItemItPlays) {
+    const ItemTable table = ItemTable::fromContent("1,0001,d,1,2,1\n"
+                                                   "2,\x82\xA0,\x90\xE0\x96\xBE,\x82\xA2,+4,1\n");
+    view_.pos = 2;
+    playNext(table, state_, view_, '.');
+    view_.pos = 1;
+    playNext(table, state_, view_, '.');
+    ASSERT_EQ(view_.played.size(), 2u);
+    const PlayedItem& second = view_.played[0];
+    EXPECT_EQ(second.position, 2);
+    EXPECT_EQ(second.path, "kopa0605/tあ.wav");
+    EXPECT_EQ(second.stem, "あ");
+    EXPECT_EQ(second.answer, "い");
+    EXPECT_EQ(second.description, "説明");
+    EXPECT_EQ(second.level, 4);
+    EXPECT_EQ(second.speed, 1.0);
+    const PlayedItem& first = view_.played[1];
+    EXPECT_EQ(first.position, 1);
+    EXPECT_EQ(first.stem, "0001");
+    EXPECT_EQ(first.level, 2);
 }
 
 TEST_F(DrillSteps, SeeAnswerShowsTheItemLastPlayed) {
@@ -173,8 +199,13 @@ TEST(DifficultyStars, GivesStarsForTwoToFiveAndOneOtherwise) {
         {2, "★★"}, {3, "★★★"}, {4, "★★★★"}, {5, "★★★★★"},      {1, "★"},
         {0, "★"},  {6, "★"},   {-3, "★"},   {2147483647, "★"},
     };
-    for (const auto& [level, stars] : cases)
+    for (const auto& [level, stars] : cases) {
         EXPECT_EQ(DifficultyStars(level), stars) << level;
+        // The count the scores group by is the count shown.
+        EXPECT_EQ(starsForLevel(level) * std::string_view("★").size(),
+                  std::string_view(stars).size())
+            << level;
+    }
 }
 
 } // namespace

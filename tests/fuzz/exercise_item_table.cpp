@@ -18,7 +18,7 @@ public:
     std::string pathBox() const override { return path_; }
     int position() const override { return position_; }
     void setPosition(int position) override { position_ = std::clamp(position, 1, ItemCount); }
-    void playSound(std::string_view) override {}
+    void playItem(const PlayedItem&) override {}
     void moveTo(int position) { position_ = position; }
 
 private:

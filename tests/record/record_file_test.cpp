@@ -121,6 +121,26 @@ TEST(RecordFile, KeepsWhatTheLearnerDidAndGivesBackGradesAndFigures) {
     EXPECT_EQ(figures.eventCount, 10);
 }
 
+// 成績 counts each level under the stars the drill shows it with: every level outside 2 to 5
+// under ★, together.
+TEST(RecordFile, GroupsTheWeeksFiguresByTheStarsShown) {
+    ScratchFolder folder;
+    const int today = 20'000;
+    RecordFile record(folder.path() / "record.sqlite");
+    // The helper's items have their position as their level.
+    for (const auto& [position, right] :
+         {std::pair{1, true}, {6, false}, {7, true}, {5, true}, {0, false}})
+        record.append(Bus, check(position, today, right, true, Grade::Good));
+    const ProgressFigures figures = record.progress(Bus, today);
+    const auto week = static_cast<std::size_t>((today - figures.firstDay) / 7);
+    EXPECT_EQ(figures.weeks[0][week].checked, 4);
+    EXPECT_EQ(figures.weeks[0][week].right, 2);
+    EXPECT_EQ(figures.weeks[4][week].checked, 1);
+    EXPECT_EQ(figures.weeks[4][week].right, 1);
+    for (const std::size_t stars : {1u, 2u, 3u})
+        EXPECT_EQ(figures.weeks[stars][week].checked, 0) << stars + 1;
+}
+
 TEST(RecordFile, ExportsCsvThatASpreadsheetOpensAsUtf8AndRunsNothingFrom) {
     ScratchFolder folder;
     const auto file = folder.path() / "record.sqlite";

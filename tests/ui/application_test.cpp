@@ -35,7 +35,7 @@ public:
 };
 
 FormServices servicesOf(DrillApplication& app) {
-    return {[](std::string_view) {}, [&app] { return app.decimalSeparator(); },
+    return {[](std::string_view, double) {}, [&app] { return app.decimalSeparator(); },
             [&app](std::string_view message) { app.reportFailure(message); }};
 }
 

@@ -26,7 +26,7 @@ struct FakeProgram {
     char separator = '.';
 
     FormServices services() {
-        return {[this](std::string_view path) { played.emplace_back(path); },
+        return {[this](std::string_view path, double) { played.emplace_back(path); },
                 [this] { return separator; },
                 [this](std::string_view message) { failures.emplace_back(message); }};
     }

@@ -76,7 +76,8 @@ void HostileRecordingsTest::everyPressIsSilentAndTheNextIsHeard() {
     QVERIFY(capture.waitLive(5s));
     SoundOutput sound;
     std::vector<std::string> failures;
-    TForm1 form({[&sound](std::string_view path) { sound.play(path); }, [] { return '.'; },
+    TForm1 form({[&sound](std::string_view path, double speed) { sound.play(path, speed); },
+                 [] { return '.'; },
                  [&failures](std::string_view message) { failures.emplace_back(message); }});
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));

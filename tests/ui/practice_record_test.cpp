@@ -75,10 +75,9 @@ struct FakeProgram {
 
     FormServices services() {
         return {
-            .playSound = [this](std::string_view path) { played.emplace_back(path); },
+            .play = [this](std::string_view path, double) { played.emplace_back(path); },
             .decimalSeparator = [] { return '.'; },
             .reportFailure = [this](std::string_view message) { failures.emplace_back(message); },
-            .playSoundSlowed = [this](std::string_view path, double) { played.emplace_back(path); },
         };
     }
 

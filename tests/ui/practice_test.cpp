@@ -13,8 +13,8 @@ using hayakuchi::testsupport::MaterialFolder;
 
 namespace {
 
-// Stands in for sound output and the application around the window; slowed requests are
-// recorded with their speed.
+// Stands in for sound output and the application around the window; requests are recorded
+// with their speed.
 struct FakeProgram {
     struct Played {
         std::string path;
@@ -26,16 +26,12 @@ struct FakeProgram {
 
     FormServices services() {
         return {
-            .playSound =
-                [this](std::string_view path) {
-                    played.push_back({std::string(path), 1.0});
-                },
-            .decimalSeparator = [] { return '.'; },
-            .reportFailure = [this](std::string_view message) { failures.emplace_back(message); },
-            .playSoundSlowed =
+            .play =
                 [this](std::string_view path, double speed) {
                     played.push_back({std::string(path), speed});
                 },
+            .decimalSeparator = [] { return '.'; },
+            .reportFailure = [this](std::string_view message) { failures.emplace_back(message); },
         };
     }
 };

@@ -21,7 +21,7 @@ namespace {
 
 FormServices services() {
     return {
-        .playSound = [](std::string_view) {},
+        .play = [](std::string_view, double) {},
         .decimalSeparator = [] { return '.'; },
         .reportFailure = [](std::string_view message) { QFAIL(std::string(message).c_str()); },
     };

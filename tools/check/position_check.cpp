@@ -22,7 +22,7 @@ public:
     std::string pathBox() const override { return pathBox_; }
     int position() const override { return position_; }
     void setPosition(int position) override { position_ = position; }
-    void playSound(std::string_view path) override { playedPath = path; }
+    void playItem(const PlayedItem& item) override { playedPath = item.path; }
 
     std::optional<std::string> answerLine;
     std::optional<std::string> levelLine;
