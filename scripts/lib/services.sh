@@ -9,7 +9,8 @@
 # (HAYAKUCHI_BUILD_DIR, or build/ beside this checkout), the way every test that starts a server
 # of its own starts it (tests/audio/sound_server.h). Whichever runs, the environment says so to
 # the tests' helpers: HAYAKUCHI_TEST_SERVER names the arrangement, HAYAKUCHI_TEST_SINK the null
-# sink that is the default output, and XDG_RUNTIME_DIR and DBUS_SESSION_BUS_ADDRESS are the
+# sink that is the default output, HAYAKUCHI_TEST_SOUND the program that records it (for the
+# shell tests, hk_record_sink), and XDG_RUNTIME_DIR and DBUS_SESSION_BUS_ADDRESS are the
 # session's, in which clients find the server.
 
 # shellcheck disable=SC2034 # for the scripts that source this
@@ -35,7 +36,7 @@ hk_end_processes() {
 hk_stop_sound_server() {
     hk_end_processes "${hk_sound_pids[@]}"
     hk_sound_pids=()
-    unset HAYAKUCHI_TEST_SERVER HAYAKUCHI_TEST_SINK DBUS_SESSION_BUS_ADDRESS
+    unset HAYAKUCHI_TEST_SERVER HAYAKUCHI_TEST_SINK HAYAKUCHI_TEST_SOUND DBUS_SESSION_BUS_ADDRESS
 }
 
 hk_stop_services() {
@@ -77,6 +78,7 @@ hk_start_sound_server() {
     for _ in $(seq 600); do
         if [ "$(tail -n 1 "$dir/environment")" = '# ready' ]; then
             eval "$(cat "$dir/environment")"
+            export HAYAKUCHI_TEST_SOUND=$program
             return 0
         fi
         kill -0 "$pid" 2>/dev/null || break

@@ -20,9 +20,10 @@ bool realTimeAllowed() {
 std::vector<std::string> sinkRecorderCommand(const std::string& sink, int rate) {
     const auto rateText = std::to_string(rate);
     if (testSoundServer() == SoundServerKind::PulseAudio) {
-        // parec's own latency is 2 s or so: each piece would then arrive that late, and a
-        // sample's time is placed by its arrival. Asked for 10 ms, it delivers as PipeWire's
-        // recorder does, whichever test records, at whichever rate.
+        // Asked for 10 ms, parec hands on what it recorded in pieces of about that length (as
+        // pw-record's 20 ms); left to itself, in pieces of 64 KiB, 1.5 s at 22,050 Hz. A sample
+        // is placed in time by its piece's arrival, and the shell tests wait on what has arrived,
+        // so every recorder asks for it, whichever test records at whichever rate.
         return {"parec",          "-d",           sink + ".monitor",   "--latency-msec=10", "--raw",
                 "--format=s16le", "--channels=1", "--rate=" + rateText};
     }

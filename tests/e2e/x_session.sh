@@ -74,8 +74,8 @@ hk_key() {
 
 # Records what SINK of the test sound server plays, as raw signed 16-bit mono samples at RATE on
 # stdout, until stopped, with the C++ tests' own recorder (sinkRecorderCommand in
-# tests/audio/monitor_capture.h): hayakuchi-test-sound, which CTest names in
-# HAYAKUCHI_TEST_SOUND. Run it in the background.
+# tests/audio/monitor_capture.h): the hayakuchi-test-sound that started the server, as
+# scripts/lib/services.sh names it in HAYAKUCHI_TEST_SOUND. Run it in the background.
 hk_record_sink() {
     exec "$HAYAKUCHI_TEST_SOUND" record "$1" "$2"
 }
@@ -119,7 +119,7 @@ hk_record_keys() {
     shift 3
     [ -n "${HAYAKUCHI_TEST_SINK:-}" ] || hk_fail "no test sound server; scripts/test starts one"
     [ -x "${HAYAKUCHI_TEST_SOUND:-}" ] ||
-        hk_fail "no recorder: HAYAKUCHI_TEST_SOUND is to name hayakuchi-test-sound (CTest does)"
+        hk_fail "no recorder in HAYAKUCHI_TEST_SOUND; scripts/lib/services.sh names it"
     hk_record_sink "$HAYAKUCHI_TEST_SINK" 22050 >"$raw" &
     recorder=$!
     sleep "$lead"
