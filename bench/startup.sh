@@ -23,14 +23,11 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 source scripts/lib/deps.sh
+source scripts/lib/release_build.sh
 source scripts/lib/services.sh
 hk_install_packages "${hk_packages_build[@]}" "${hk_packages_test[@]}"
 
-build=${HAYAKUCHI_BUILD_DIR:-$root/build-bench}
-if [ ! -f "$build/CMakeCache.txt" ]; then
-    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >&2
-fi
-cmake --build "$build" --target hayakuchi hayakuchi-check bench_floor_window bench_minimal_window \
+hk_bench_build hayakuchi hayakuchi-check bench_floor_window bench_minimal_window \
     bench_startup_probe bench_progress_open make_practice_record >&2
 runs=${RUNS:-21}
 press_runs=${PRESS_RUNS:-7}

@@ -35,8 +35,6 @@ hk_packages_demo=(sox espeak-ng pulseaudio-utils)
 # The material maker: sox and its formats read the teachers' recordings (FLAC, Ogg, MP3), and
 # MeCab's UniDic dictionary reads their texts.
 hk_packages_material=(sox libsox-fmt-all unidic-mecab)
-# The private X and sound servers the benchmarks start (scripts/lib/services.sh).
-hk_packages_servers=(xvfb x11-utils pulseaudio pulseaudio-utils "${hk_packages_pipewire[@]}")
 
 # What .ci/run needs on the machine it starts from: it makes a new Debian 12 root to test in.
 hk_packages_new_root=(debootstrap)

@@ -5,12 +5,18 @@
 #   pulseaudio       PulseAudio
 #   pipewire-pulse   PipeWire with WirePlumber and its PulseAudio service, as desktops run it
 #   pipewire         PipeWire with WirePlumber alone: no PulseAudio service, no ALSA plugin
-# Whichever runs, the environment says so to the tests' helpers (tests/audio/sound_server.h):
-# HAYAKUCHI_TEST_SERVER names the arrangement, HAYAKUCHI_TEST_SINK the null sink that is the
-# default output, and XDG_RUNTIME_DIR and DBUS_SESSION_BUS_ADDRESS are the session's, in which
-# clients find the server.
+# It is started by the tests' own helper, `hayakuchi-test-sound serve` from the build folder
+# (HAYAKUCHI_BUILD_DIR, or build/ beside this checkout), the way every test that starts a server
+# of its own starts it (tests/audio/sound_server.h). Whichever runs, the environment says so to
+# the tests' helpers: HAYAKUCHI_TEST_SERVER names the arrangement, HAYAKUCHI_TEST_SINK the null
+# sink that is the default output, HAYAKUCHI_TEST_SOUND the program that records it (for the
+# shell tests, hk_record_sink), and XDG_RUNTIME_DIR and DBUS_SESSION_BUS_ADDRESS are the
+# session's, in which clients find the server.
 
+# shellcheck disable=SC2034 # for the scripts that source this
 hk_sound_arrangements=(pulseaudio pipewire-pulse pipewire)
+
+hk_services_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
 hk_service_pids=()
 hk_sound_pids=()
@@ -26,10 +32,11 @@ hk_end_processes() {
     done
 }
 
+# The sound server stops every process of its own once told to (SIGTERM).
 hk_stop_sound_server() {
     hk_end_processes "${hk_sound_pids[@]}"
     hk_sound_pids=()
-    unset HAYAKUCHI_TEST_SERVER HAYAKUCHI_TEST_SINK DBUS_SESSION_BUS_ADDRESS
+    unset HAYAKUCHI_TEST_SERVER HAYAKUCHI_TEST_SINK HAYAKUCHI_TEST_SOUND DBUS_SESSION_BUS_ADDRESS
 }
 
 hk_stop_services() {
@@ -38,145 +45,49 @@ hk_stop_services() {
     hk_service_pids=()
 }
 
-# Waits up to 10 s for COMMAND... to succeed. A server is polled only by what makes nothing of
-# its own: a client may make the folder the server is about to make (libpulse makes the runtime
-# folder pulse/, which pipewire-pulse makes only after looking for it, and fails when it appeared
-# in between), so the PulseAudio clients wait for the server's socket first (hk_pulse_answers).
-hk_wait_for() {
-    local i
-    for i in $(seq 100); do
-        "$@" >/dev/null 2>&1 && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-# The session every arrangement starts from, as a desktop's: a runtime folder of its own under
-# DIR, and a session bus. Without a session bus, the D-Bus library that SDL and Qt load starts
-# one through the X display, forking from a program that already runs threads; that fork hung
-# SDL's start now and then. No server is named from outside, and no client starts a PulseAudio
-# of its own where none runs (as libpulse does for a user other than root), so that "PipeWire
-# alone" stays alone.
-hk_sound_environment() {
-    local dir=$1
-    export XDG_RUNTIME_DIR=$dir/runtime
-    export PULSE_RUNTIME_PATH=$XDG_RUNTIME_DIR/pulse
-    mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-    printf 'autospawn = no\n' >"$dir/client.conf"
-    export PULSE_CLIENTCONFIG=$dir/client.conf
-    unset PULSE_SERVER PULSE_SINK PIPEWIRE_REMOTE PIPEWIRE_RUNTIME_DIR PIPEWIRE_NODE
-    # The bus prints its address once it accepts connections; its socket exists a moment before.
-    dbus-daemon --session --nofork --nopidfile --address="unix:path=$dir/bus" \
-        --print-address=3 3>"$dir/bus.address" >"$dir/dbus.log" 2>&1 &
-    hk_sound_pids+=($!)
-    hk_wait_for hk_line_written "$dir/bus.address" ||
-        { echo "dbus-daemon did not start:"; cat "$dir/dbus.log"; return 1; }
-    export DBUS_SESSION_BUS_ADDRESS=unix:path=$dir/bus
-}
-
 # FILE holds at least one whole line: what a server writes there once it is ready.
 hk_line_written() {
     [ -s "$1" ] && [ -z "$(tail -c 1 "$1")" ]
 }
 
-# Starts the arrangement in a new folder under DIR and makes its null sink hayakuchi_sink the
-# default output.
+# Prints the path of hayakuchi-test-sound in the build folder, or says that it is not built.
+hk_test_sound_program() {
+    local build=${HAYAKUCHI_BUILD_DIR:-$hk_services_root/build}
+    local program=$build/tests/audio/hayakuchi-test-sound
+    if [ ! -x "$program" ]; then
+        echo "$program is not built; the sound server is started by it." \
+            "Build the tests first (cmake --build $build), or name the build folder in" \
+            "HAYAKUCHI_BUILD_DIR." >&2
+        return 1
+    fi
+    echo "$program"
+}
+
+# Starts the arrangement in a new folder under DIR, with its null sink hayakuchi_sink as the
+# default output, and takes up the environment its clients need. The server says once it is
+# ready, after it answers with the sink as the default (its last line, "# ready"); it gives up
+# on a step that takes 10 s, so a minute is never waited for but on a hang.
 hk_start_sound_server() {
-    local arrangement=$1 dir=$2/$1
+    local arrangement=$1 dir=$2/$1 program pid
+    program=$(hk_test_sound_program) || return 1
     mkdir -p "$dir"
-    case $arrangement in
-    pulseaudio) hk_start_pulse "$dir" ;;
-    pipewire-pulse) hk_start_pipewire "$dir" with-pulse ;;
-    pipewire) hk_start_pipewire "$dir" ;;
-    *) echo "no such sound server arrangement: $arrangement"; return 1 ;;
-    esac
-}
-
-# A null sink named hayakuchi_sink is the default output; tests record its monitor with parec.
-hk_start_pulse() {
-    local dir=$1
-    hk_sound_environment "$dir"
-    pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --use-pid-file=no \
-        -L module-native-protocol-unix \
-        -L "module-null-sink sink_name=hayakuchi_sink" >"$dir/pulse.log" 2>&1 &
-    hk_sound_pids+=($!)
-    hk_wait_for hk_pulse_answers || { echo "PulseAudio did not start:"; cat "$dir/pulse.log"; return 1; }
-    pactl set-default-sink hayakuchi_sink
-    export HAYAKUCHI_TEST_SERVER=pulseaudio HAYAKUCHI_TEST_SINK=hayakuchi_sink
-}
-
-# PipeWire with its session manager WirePlumber, and with "with-pulse" its PulseAudio service, on
-# the session's bus. WirePlumber keeps its state (the default sink, stream volumes) in DIR, not
-# in the home folder. A null sink made with pw-cli is the default output; tests record its
-# monitor with pw-record.
-hk_start_pipewire() {
-    local dir=$1 with_pulse=${2:-}
-    hk_sound_environment "$dir"
-    hk_pipewire_config "$dir/config"
-    local servers=(env XDG_STATE_HOME="$dir/state" XDG_CONFIG_HOME="$dir/config")
-    "${servers[@]}" pipewire >"$dir/pipewire.log" 2>&1 &
-    hk_sound_pids+=($!)
-    hk_wait_for hk_pipewire_answers || { echo "PipeWire did not start:"; cat "$dir/pipewire.log"; return 1; }
-    "${servers[@]}" wireplumber >"$dir/wireplumber.log" 2>&1 &
-    hk_sound_pids+=($!)
-    if [ -n "$with_pulse" ]; then
-        "${servers[@]}" pipewire-pulse >"$dir/pipewire-pulse.log" 2>&1 &
-        hk_sound_pids+=($!)
-        hk_wait_for hk_pulse_answers ||
-            { echo "pipewire-pulse did not start:"; cat "$dir/pipewire-pulse.log"; return 1; }
-    fi
-    hk_pipewire_null_sink hayakuchi_sink
-    # The one sink there is becomes the default once WirePlumber runs; it is made the configured
-    # default too, so that the tests' own sinks never take its place.
-    hk_wait_for hk_pipewire_default_sink_is hayakuchi_sink ||
-        { echo "WirePlumber did not take up the sink:"; cat "$dir/wireplumber.log"; return 1; }
-    wpctl set-default "$(pw-cli info hayakuchi_sink | sed -n 's/^[[:space:]]*id: //p')"
-    if [ -n "$with_pulse" ]; then
-        export HAYAKUCHI_TEST_SERVER=pipewire-pulse
-    else
-        export HAYAKUCHI_TEST_SERVER=pipewire
-    fi
-    export HAYAKUCHI_TEST_SINK=hayakuchi_sink
-}
-
-# PipeWire's settings for the tests, under the configuration folder DIR: its clock at 44.1 kHz,
-# the rate the tests record at (as PulseAudio's default), so that what was played reaches the
-# recording without being resampled. A resampler rings at the edges of a dropout, where the
-# tests' analysis expects silence (tests/audio/sound_server.cpp writes the same).
-hk_pipewire_config() {
-    mkdir -p "$1/pipewire/pipewire.conf.d"
-    printf 'context.properties = {\n    default.clock.rate = 44100\n    default.clock.allowed-rates = [ 44100 ]\n}\n' \
-        >"$1/pipewire/pipewire.conf.d/hayakuchi-tests.conf"
-}
-
-# A null sink of NAME on the running PipeWire, kept when pw-cli ends. Never suspended when idle:
-# WirePlumber 0.4.13 crashes when a sink it is about to suspend is destroyed first, and the tests'
-# own sinks come and go (tests/audio/sound_server.cpp makes them the same way).
-hk_pipewire_null_sink() {
-    pw-cli create-node adapter "{ factory.name=support.null-audio-sink node.name=$1 \
-        media.class=Audio/Sink object.linger=true audio.position=[FL FR] \
-        session.suspend-timeout-seconds=0 }" >/dev/null
-    hk_wait_for hk_pipewire_has_node "$1"
-}
-
-# The PulseAudio protocol (PulseAudio itself, or PipeWire's service) answers on the session's
-# socket. Only once the server has made its folder and socket does pactl run: pactl would make the
-# folder otherwise.
-hk_pulse_answers() {
-    test -S "$PULSE_RUNTIME_PATH/native" && pactl info
-}
-
-hk_pipewire_answers() {
-    test -S "$XDG_RUNTIME_DIR/pipewire-0" && pw-cli info 0
-}
-
-# pw-cli ends with 0 even when it found nothing.
-hk_pipewire_has_node() {
-    pw-cli info "$1" 2>/dev/null | grep -q '^[[:space:]]*id: '
-}
-
-hk_pipewire_default_sink_is() {
-    wpctl inspect @DEFAULT_AUDIO_SINK@ 2>/dev/null | grep -q "node.name = \"$1\""
+    rm -f "$dir/environment"
+    "$program" serve "$arrangement" "$dir" >"$dir/environment" 2>"$dir/serve.log" &
+    pid=$!
+    hk_sound_pids+=("$pid")
+    for _ in $(seq 600); do
+        if [ "$(tail -n 1 "$dir/environment")" = '# ready' ]; then
+            eval "$(cat "$dir/environment")"
+            export HAYAKUCHI_TEST_SOUND=$program
+            return 0
+        fi
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    echo "the $arrangement sound server did not start:"
+    cat "$dir/serve.log"
+    hk_stop_sound_server
+    return 1
 }
 
 # Each run gets a display of its own. A numbered display is locked by Xvfb itself, and a number
@@ -186,14 +97,14 @@ hk_pipewire_default_sink_is() {
 # where a client polling the number might reach a server that won it first. It keeps running as it
 # is when its last client leaves (-noreset), never resetting under a program that is just starting.
 hk_start_xvfb() {
-    local dir=$1 number pid i
+    local dir=$1 number pid
     for number in $(seq 20 99); do
         [ -e "/tmp/.X$number-lock" ] && continue
         rm -f "$dir/xvfb.display"
         Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp -noreset -displayfd 3 \
             3>"$dir/xvfb.display" >"$dir/xvfb.log" 2>&1 &
         pid=$!
-        for i in $(seq 100); do
+        for _ in $(seq 100); do
             kill -0 "$pid" 2>/dev/null || break
             if hk_line_written "$dir/xvfb.display"; then
                 hk_service_pids+=("$pid")

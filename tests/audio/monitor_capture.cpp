@@ -15,13 +15,17 @@ bool realTimeAllowed() {
     return allowed;
 }
 
-// The recorder of the test's sound server, writing raw samples to its output: parec on
-// PulseAudio, pw-record on PipeWire (with or without its PulseAudio service).
-std::vector<std::string> recorderCommand(const std::string& sink) {
-    const auto rate = std::to_string(MonitorCapture::Rate);
+} // namespace
+
+std::vector<std::string> sinkRecorderCommand(const std::string& sink, int rate) {
+    const auto rateText = std::to_string(rate);
     if (testSoundServer() == SoundServerKind::PulseAudio) {
-        return {"parec",          "-d",           sink + ".monitor", "--latency-msec=10", "--raw",
-                "--format=s16le", "--channels=1", "--rate=" + rate};
+        // Asked for 10 ms, parec hands on what it recorded in pieces of about that length (as
+        // pw-record's 20 ms); left to itself, in pieces of 64 KiB, 1.5 s at 22,050 Hz. A sample
+        // is placed in time by its piece's arrival, and the shell tests wait on what has arrived,
+        // so every recorder asks for it, whichever test records at whichever rate.
+        return {"parec",          "-d",           sink + ".monitor",   "--latency-msec=10", "--raw",
+                "--format=s16le", "--channels=1", "--rate=" + rateText};
     }
     std::vector<std::string> command;
     // pw-record takes each piece on its main thread, which on a busy machine falls behind
@@ -36,16 +40,14 @@ std::vector<std::string> recorderCommand(const std::string& sink) {
     // program, as on a desktop.
     for (std::string part : {"env", "-u", "PIPEWIRE_NODE", "pw-record", "--target", sink.c_str(),
                              "-P", "{ stream.capture.sink=true }", "--latency", "20ms", "--format",
-                             "s16", "--channels", "1", "--rate", rate.c_str(), "-"}) {
+                             "s16", "--channels", "1", "--rate", rateText.c_str(), "-"}) {
         command.push_back(std::move(part));
     }
     return command;
 }
 
-} // namespace
-
 MonitorCapture::MonitorCapture(const std::string& sink)
-    : recorder_(recorderCommand(sink), true), reader_([this] { readAll(); }) {}
+    : recorder_(sinkRecorderCommand(sink, Rate), true), reader_([this] { readAll(); }) {}
 
 MonitorCapture::~MonitorCapture() {
     recorder_.stop();

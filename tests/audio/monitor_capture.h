@@ -17,6 +17,13 @@
 
 namespace hayakuchi::testsupport {
 
+// The one recorder of a sink of the test sound server (HAYAKUCHI_TEST_SERVER): what the sink
+// plays, from its monitor, as raw mono signed 16-bit little-endian samples at `rate` on its
+// output, until stopped. parec on PulseAudio; pw-record on PipeWire, with or without its
+// PulseAudio service. MonitorCapture runs it, and so do the shell tests, through
+// `hayakuchi-test-sound record` (hk_record_sink).
+std::vector<std::string> sinkRecorderCommand(const std::string& sink, int rate);
+
 // What the sound server plays on a sink, recorded from the sink's monitor (with parec, or
 // pw-record on PipeWire) as mono 16-bit samples. Each piece is stamped with the moment it arrived
 // here, so that a sample is placed in time from when the recorder delivered it, never from when

@@ -1,11 +1,15 @@
 #include "tests/audio/sound_server.h"
 
+#include "tools/plumbing/whole_file.h"
+
+#include <array>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <stdexcept>
 #include <string_view>
 #include <thread>
 #include <unistd.h>
@@ -13,6 +17,14 @@
 namespace hayakuchi::testsupport {
 
 namespace {
+
+// Where a client finds the session of a server started here; set by PrivateSoundServer.
+constexpr std::array SessionSettings = {"XDG_RUNTIME_DIR", "PULSE_RUNTIME_PATH",
+                                        "PULSE_CLIENTCONFIG", "DBUS_SESSION_BUS_ADDRESS"};
+// What would name another server, or another sink, than the session's: unset, so that a client
+// finds the session's server by its runtime folder alone.
+constexpr std::array ForeignServerSettings = {"PULSE_SERVER", "PULSE_SINK", "PIPEWIRE_REMOTE",
+                                              "PIPEWIRE_RUNTIME_DIR", "PIPEWIRE_NODE"};
 
 // Waits up to 10 s for the test to pass.
 bool eventually(const std::function<bool()>& test) {
@@ -38,10 +50,20 @@ void restore(const char* name, const std::optional<std::string>& value) {
     }
 }
 
-// pw-cli ends with 0 even when it found nothing; what it prints tells.
-bool pipeWireHasNode(const std::string& name) {
+// The id of a PipeWire node by its name, once the server lists it. pw-cli ends with 0 even
+// when it found nothing; what it prints tells.
+std::optional<std::string> pipeWireNodeId(const std::string& name) {
     const auto info = ChildProcess::outputOf({"pw-cli", "info", name});
-    return info && info->find("id: ") != std::string::npos;
+    const auto at = info ? info->find("id: ") : std::string::npos;
+    if (at == std::string::npos) {
+        return std::nullopt;
+    }
+    const auto begin = at + 4;
+    return info->substr(begin, info->find_first_not_of("0123456789", begin) - begin);
+}
+
+bool pipeWireHasNode(const std::string& name) {
+    return pipeWireNodeId(name).has_value();
 }
 
 bool socketExists(const std::filesystem::path& path) {
@@ -56,7 +78,7 @@ std::filesystem::path runtimeFolder() {
 
 // A server is asked only once its socket is there: a client may make what the server is about to
 // make (libpulse makes the runtime folder pulse/, which pipewire-pulse makes only after looking for
-// it, and fails when it appeared in between), as in scripts/lib/services.sh.
+// it, and fails when it appeared in between).
 bool pipeWireAnswers() {
     return socketExists(runtimeFolder() / "pipewire-0") &&
            ChildProcess::run({"pw-cli", "info", "0"}, "/dev/null") == 0;
@@ -185,20 +207,21 @@ PrivateSoundServer::PrivateSoundServer(const std::filesystem::path& folder, Soun
     std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     setenv("PULSE_RUNTIME_PATH", (runtime / "pulse").c_str(), 1);
-    // While it is stopped, no client (pactl, the program) may start a server of its own in its
-    // place, as the sound library does for a user other than root.
-    // PipeWire's clock at 44.1 kHz, the rate the tests record at, as hk_pipewire_config in
-    // scripts/lib/services.sh sets it and for the same reason.
+    // PipeWire's clock at 44.1 kHz, the rate the tests record at (as PulseAudio's default), so
+    // that what was played reaches the recording without being resampled. A resampler rings at
+    // the edges of a dropout, where the tests' analysis expects silence.
     const auto pipeWireConfig = folder_ / "config" / "pipewire" / "pipewire.conf.d";
     std::filesystem::create_directories(pipeWireConfig);
     std::ofstream(pipeWireConfig / "hayakuchi-tests.conf")
         << "context.properties = {\n    default.clock.rate = 44100\n"
            "    default.clock.allowed-rates = [ 44100 ]\n}\n";
+    // While it is stopped, no client (pactl, the program) may start a server of its own in its
+    // place, as the sound library does for a user other than root; so "PipeWire alone" stays
+    // alone.
     const auto clientConfig = folder_ / "client.conf";
     std::ofstream(clientConfig) << "autospawn = no\n";
     setenv("PULSE_CLIENTCONFIG", clientConfig.c_str(), 1);
-    for (const char* name : {"PULSE_SERVER", "PULSE_SINK", "PIPEWIRE_REMOTE",
-                             "PIPEWIRE_RUNTIME_DIR", "PIPEWIRE_NODE"}) {
+    for (const char* name : ForeignServerSettings) {
         unsetenv(name);
     }
 }
@@ -209,35 +232,80 @@ PrivateSoundServer::~PrivateSoundServer() {
 
 bool PrivateSoundServer::start() {
     stop();
+    failure_.clear();
     if (!busStarted_) {
-        return false;
+        return failed("dbus-daemon did not start", "dbus");
     }
     return kind_ == SoundServerKind::PulseAudio ? startPulseAudio() : startPipeWire();
+}
+
+std::vector<EnvironmentSetting> PrivateSoundServer::clientEnvironment() const {
+    std::vector<EnvironmentSetting> settings;
+    for (const char* name : SessionSettings) {
+        settings.push_back({name, environment(name)});
+    }
+    for (const char* name : ForeignServerSettings) {
+        settings.push_back({name, std::nullopt});
+    }
+    settings.push_back({"HAYAKUCHI_TEST_SERVER", nameOf(kind_)});
+    settings.push_back({"HAYAKUCHI_TEST_SINK", Sink});
+    return settings;
 }
 
 bool PrivateSoundServer::startPulseAudio() {
     launch("pulseaudio", {"-n", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit",
                           "--use-pid-file=no", "-L", "module-native-protocol-unix", "-L",
                           std::string("module-null-sink sink_name=") + Sink});
-    return eventually(pulseAudioAnswers) &&
-           ChildProcess::run({"pactl", "set-default-sink", Sink}) == 0;
+    if (!eventually(pulseAudioAnswers)) {
+        return failed("PulseAudio did not start", "pulseaudio");
+    }
+    if (ChildProcess::run({"pactl", "set-default-sink", Sink}) != 0) {
+        return failed("PulseAudio did not make its sink the default", "pulseaudio");
+    }
+    return true;
 }
 
-// As hk_start_pipewire in scripts/lib/services.sh starts it.
+// PipeWire with its session manager WirePlumber, and for PipeWireWithPulse its PulseAudio
+// service, on the session's bus.
 bool PrivateSoundServer::startPipeWire() {
     launch("pipewire");
     if (!eventually(pipeWireAnswers)) {
-        return false;
+        return failed("PipeWire did not start", "pipewire");
     }
     launch("wireplumber");
     if (kind_ == SoundServerKind::PipeWireWithPulse) {
         launch("pipewire-pulse");
         if (!eventually(pulseAudioAnswers)) {
-            return false;
+            return failed("pipewire-pulse did not start", "pipewire-pulse");
         }
     }
-    // The null sink lives as long as this server; the only one, it becomes the default output.
-    return makePipeWireNullSink(Sink) && eventually([] { return pipeWireDefaultSinkIs(Sink); });
+    // The null sink lives as long as this server; the only one, it becomes the default output
+    // once WirePlumber runs.
+    if (!makePipeWireNullSink(Sink)) {
+        return failed("PipeWire did not make the sink", "pipewire");
+    }
+    if (!eventually([] { return pipeWireDefaultSinkIs(Sink); })) {
+        return failed("WirePlumber did not take up the sink", "wireplumber");
+    }
+    // It is made the configured default too, as a desktop's chosen output is: otherwise a sink
+    // made later (a test's PrivateSink, which lingers) may take its place as the default, and
+    // what a test plays to the default output is heard elsewhere.
+    const auto id = pipeWireNodeId(Sink);
+    if (!id || ChildProcess::run({"wpctl", "set-default", *id}) != 0) {
+        return failed("WirePlumber did not make the sink the default", "wireplumber");
+    }
+    return true;
+}
+
+bool PrivateSoundServer::failed(const std::string& what, const std::string& program) {
+    const auto log = folder_ / (program + ".log");
+    failure_ = what + "; " + log.string() + ":\n";
+    try {
+        failure_ += readWholeFile(log);
+    } catch (const std::runtime_error& error) {
+        failure_ += error.what();
+    }
+    return false;
 }
 
 void PrivateSoundServer::launch(const std::string& program, std::vector<std::string> arguments) {

@@ -52,10 +52,18 @@ private:
     std::optional<std::string> previousPipeWireNode_;
 };
 
-// A sound server of the test's own in one arrangement, started as scripts/lib/services.sh starts
-// the shared one, in a session of its own (runtime folder, session bus), with a null sink
-// `hayakuchi_sink` as its default output. The process's XDG_RUNTIME_DIR and session bus are its
-// own from construction on, so create it before anything opens a device.
+// A setting of the environment clients of a sound server need: a value, or none where the
+// variable is to be unset.
+struct EnvironmentSetting {
+    std::string name;
+    std::optional<std::string> value;
+};
+
+// A sound server in one arrangement, in a session of its own (runtime folder, session bus), with
+// a null sink `hayakuchi_sink` as its default output. The one way the tests' servers are started:
+// a test's own server is one of these, and so is the shared one that scripts/lib/services.sh
+// starts through `hayakuchi-test-sound serve`. The process's XDG_RUNTIME_DIR and session bus are
+// its own from construction on, so create it before anything opens a device.
 class PrivateSoundServer {
 public:
     explicit PrivateSoundServer(const std::filesystem::path& folder,
@@ -68,8 +76,13 @@ public:
 
     SoundServerKind kind() const { return kind_; }
     // Starts it (again) and waits until it answers with its sink as the default output; false
-    // if it does not.
+    // if it does not, and failure() says which program did not start, with its log.
     bool start();
+    const std::string& failure() const { return failure_; }
+    // What a client needs in its environment to play and record here, as this process has it:
+    // the session (runtime folder, bus, client settings), the arrangement and sink for the
+    // tests' helpers, and no server named from outside.
+    std::vector<EnvironmentSetting> clientEnvironment() const;
     // Stops all of its processes (its session bus stays).
     void stop();
     // Hangs it as a server that stops answering does, its connections still open (SIGSTOP), and
@@ -82,12 +95,15 @@ private:
     bool startPipeWire();
     // Starts one of its programs, its output appended to PROGRAM.log in the folder.
     void launch(const std::string& program, std::vector<std::string> arguments = {});
+    // Notes that `what` did not happen, with the log of `program` that tells why; false.
+    bool failed(const std::string& what, const std::string& program);
 
     std::filesystem::path folder_;
     SoundServerKind kind_;
     std::unique_ptr<ChildProcess> sessionBus_;
     bool busStarted_ = false;
     std::vector<std::unique_ptr<ChildProcess>> daemons_;
+    std::string failure_;
 };
 
 // True when a sound server of that arrangement answers in this process's environment.

@@ -38,8 +38,8 @@ hk_windows_titled() {
 # Prints the id of the program's visible window with this title, waiting up to 10 s for it
 # (or the given number of seconds).
 hk_wait_for_window() {
-    local title=$1 seconds=${2:-10} id i
-    for i in $(seq $((seconds * 10))); do
+    local title=$1 seconds=${2:-10} id
+    for _ in $(seq $((seconds * 10))); do
         id=$(hk_windows_titled "$title" | head -n 1)
         [ -n "$id" ] && { echo "$id"; return 0; }
         kill -0 "$hk_program_pid" 2>/dev/null ||
@@ -56,8 +56,8 @@ hk_no_window() {
 
 # Waits up to 10 s for a window to be unmapped or destroyed.
 hk_wait_gone() {
-    local id=$1 i
-    for i in $(seq 100); do
+    local id=$1
+    for _ in $(seq 100); do
         xwininfo -id "$id" 2>/dev/null | grep -q 'IsViewable' || return 0
         sleep 0.1
     done
@@ -73,22 +73,11 @@ hk_key() {
 }
 
 # Records what SINK of the test sound server plays, as raw signed 16-bit mono samples at RATE on
-# stdout, until stopped: parec on PulseAudio, pw-record on PipeWire (HAYAKUCHI_TEST_SERVER, as
-# scripts/lib/services.sh sets it). Run it in the background.
+# stdout, until stopped, with the C++ tests' own recorder (sinkRecorderCommand in
+# tests/audio/monitor_capture.h): the hayakuchi-test-sound that started the server, as
+# scripts/lib/services.sh names it in HAYAKUCHI_TEST_SOUND. Run it in the background.
 hk_record_sink() {
-    local sink=$1 rate=$2
-    case ${HAYAKUCHI_TEST_SERVER:-pulseaudio} in
-    pulseaudio)
-        exec parec -d "$sink.monitor" --format=s16le --rate="$rate" --channels=1 ;;
-    *)
-        # As tests/audio/monitor_capture.cpp records: at a real-time priority where allowed, so
-        # that pw-record keeps up on a busy machine, and aimed at the sink's monitor.
-        local realtime=()
-        chrt -f 1 true 2>/dev/null && realtime=(chrt -f 40)
-        exec "${realtime[@]}" env -u PIPEWIRE_NODE pw-record --target "$sink" \
-            -P '{ stream.capture.sink=true }' --latency 20ms --format s16 --rate "$rate" \
-            --channels 1 - ;;
-    esac
+    exec "$HAYAKUCHI_TEST_SOUND" record "$1" "$2"
 }
 
 # Enter in the drill's window plays the first item of MATERIAL: it must be heard whole on the
@@ -97,7 +86,7 @@ hk_record_sink() {
 # more than the 0.2 s allowed), so a press that played another item fails too.
 hk_press_and_hear_first_item() {
     local window=$1 material=$2 raw=$3 heard_stat peak heard item n gap
-    local closest= closest_gap=
+    local closest='' closest_gap=''
     # A press made while the sound output still starts is kept and heard once it runs: Enter goes
     # as soon as the recorder is started.
     hk_record_keys "$window" "$raw" 0 Return >/dev/null
@@ -129,6 +118,8 @@ hk_record_keys() {
     local window=$1 raw=$2 lead=$3 recorder heard
     shift 3
     [ -n "${HAYAKUCHI_TEST_SINK:-}" ] || hk_fail "no test sound server; scripts/test starts one"
+    [ -x "${HAYAKUCHI_TEST_SOUND:-}" ] ||
+        hk_fail "no recorder in HAYAKUCHI_TEST_SOUND; scripts/lib/services.sh names it"
     hk_record_sink "$HAYAKUCHI_TEST_SINK" 22050 >"$raw" &
     recorder=$!
     sleep "$lead"
@@ -142,8 +133,8 @@ hk_record_keys() {
 # Waits, for up to 30 s, until the recording RAW (22,050 Hz mono, 16 bits, still being written)
 # holds speech whose spoken length has not grown for a second; prints that length.
 hk_wait_spoken_steady() {
-    local raw=$1 last= now= steady=0 i
-    for i in $(seq 120); do
+    local raw=$1 last='' now='' steady=0
+    for _ in $(seq 120); do
         sleep 0.25
         now=$(hk_spoken_seconds -t raw -r 22050 -e signed -b 16 -c 1 "$raw")
         if awk -v n="${now:-0}" 'BEGIN { exit !(n > 0.3) }' && [ "$now" = "$last" ]; then
@@ -159,8 +150,8 @@ hk_wait_spoken_steady() {
 
 # Waits up to 5 s until the command TEXTS (a window_texts.py) prints exactly WANT.
 hk_expect_shown() {
-    local texts=$1 want=$2 got= i
-    for i in $(seq 20); do
+    local texts=$1 want=$2 got=''
+    for _ in $(seq 20); do
         got=$($texts 2>&1) && [ "$got" = "$want" ] && return 0
         sleep 0.25
     done
@@ -187,9 +178,9 @@ hk_pictures_differ() {
 
 # Takes a picture of the window into FILE once it has stopped changing (up to 5 s).
 hk_wait_settled() {
-    local id=$1 file=$2 i
+    local id=$1 file=$2
     import -window "$id" "$file"
-    for i in $(seq 20); do
+    for _ in $(seq 20); do
         sleep 0.25
         import -window "$id" "$file.next.png"
         if ! hk_pictures_differ "$file" "$file.next.png"; then

@@ -1,6 +1,7 @@
 #include "tests/support/child_process.h"
 
 #include "tools/plumbing/child_process.h"
+#include "tools/plumbing/spawn_setup.h"
 
 #include <cerrno>
 #include <csignal>
@@ -50,29 +51,23 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const ChildSetu
     int fds[2] = {-1, -1};
     if (setup.stdoutPipe && pipe2(fds, O_CLOEXEC) != 0)
         return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
+    SpawnFileActions actions;
     if (setup.stdoutPipe)
-        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(actions.get(), fds[1], STDOUT_FILENO);
     else
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO,
+        posix_spawn_file_actions_addopen(actions.get(), STDOUT_FILENO,
                                          setup.stdoutFile.empty() ? "/dev/null"
                                                                   : setup.stdoutFile.c_str(),
                                          O_WRONLY | O_CREAT | O_APPEND, 0600);
     if (!setup.stderrFile.empty())
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, setup.stderrFile.c_str(),
+        posix_spawn_file_actions_addopen(actions.get(), STDERR_FILENO, setup.stderrFile.c_str(),
                                          O_WRONLY | O_CREAT | O_APPEND, 0600);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    if (setup.ownProcessGroup)
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    SpawnAttributes attributes(setup.ownProcessGroup);
     std::vector<std::string> arguments = argv;
     std::vector<std::string> environment = environmentWith(setup.environment);
-    if (posix_spawnp(&pid_, arguments[0].c_str(), &actions, &attributes,
+    if (posix_spawnp(&pid_, arguments[0].c_str(), actions.get(), attributes.get(),
                      pointersTo(arguments).data(), pointersTo(environment).data()) != 0)
         pid_ = -1;
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
     if (setup.stdoutPipe) {
         close(fds[1]);
         stdoutFd_.reset(fds[0]);

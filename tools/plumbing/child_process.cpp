@@ -1,6 +1,7 @@
 #include "tools/plumbing/child_process.h"
 
 #include "core/file_descriptor.h"
+#include "tools/plumbing/spawn_setup.h"
 #include "tools/plumbing/work_stopped.h"
 
 #include <cerrno>
@@ -17,38 +18,6 @@ extern char** environ;
 
 namespace hayakuchi {
 namespace {
-
-class SpawnFileActions {
-public:
-    SpawnFileActions() { posix_spawn_file_actions_init(&actions_); }
-    SpawnFileActions(const SpawnFileActions&) = delete;
-    SpawnFileActions& operator=(const SpawnFileActions&) = delete;
-    ~SpawnFileActions() { posix_spawn_file_actions_destroy(&actions_); }
-    posix_spawn_file_actions_t* get() { return &actions_; }
-
-private:
-    posix_spawn_file_actions_t actions_;
-};
-
-// The child starts with no signal blocked, whatever the calling thread blocks (a program that
-// waits for Ctrl-C on a thread of its own blocks it everywhere else).
-class SpawnAttributes {
-public:
-    SpawnAttributes() {
-        posix_spawnattr_init(&attributes_);
-        sigset_t none;
-        sigemptyset(&none);
-        posix_spawnattr_setsigmask(&attributes_, &none);
-        posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGMASK);
-    }
-    SpawnAttributes(const SpawnAttributes&) = delete;
-    SpawnAttributes& operator=(const SpawnAttributes&) = delete;
-    ~SpawnAttributes() { posix_spawnattr_destroy(&attributes_); }
-    posix_spawnattr_t* get() { return &attributes_; }
-
-private:
-    posix_spawnattr_t attributes_;
-};
 
 std::runtime_error startFailure(const std::string& program, int error) {
     return std::runtime_error("cannot start " + program + ": " + std::strerror(error));
