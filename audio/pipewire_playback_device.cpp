@@ -17,11 +17,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The cycle the stream asks the graph for: 256 frames at 48 kHz, about 5 ms (the graph converts it
-// to its own rate). A request is heard within one or two cycles. Each cycle is filled exactly as
-// the graph asks, so nothing stands queued in front of a new sound, whatever cycle other
-// programs make the graph run at.
-constexpr const char* StreamLatency = "256/48000";
+// The cycle the stream asks the graph for: 256 frames, about 5.8 ms at 44.1 kHz and 5.3 ms at
+// 48 kHz (PipeWire converts the fraction to its own rate and rounds down to a power of two, so
+// 256/44100 is 256 frames at either rate). A request is heard within one or two cycles. Each
+// cycle is filled exactly as the graph asks, so nothing stands queued in front of a new sound,
+// whatever cycle other programs make the graph run at. Half that cycle gave a dropout now and
+// then beside two busy processes.
+constexpr const char* StreamLatency = "256/44100";
 // A server that has not settled the stream's format by then counts as not answering.
 constexpr auto OpenTimeout = std::chrono::seconds(3);
 constexpr int FloatBytes = 4;

@@ -158,7 +158,11 @@ struct RequestFigures {
 class QuantumWatch {
 public:
     explicit QuantumWatch(const std::filesystem::path& log)
-        : log_(log), profiler_({"pw-profiler", "-o", log.string()}, false, "/dev/null") {}
+        : log_(log),
+          // It leaves its plotting scripts in the folder it runs in: the log's, not ours.
+          profiler_({"sh", "-c", "cd \"$1\" && exec pw-profiler -o \"$2\"", "sh",
+                     log.parent_path().string(), log.filename().string()},
+                    false, "/dev/null") {}
 
     // Ends the watch; the quantum the most cycles ran at, in frames at `rate`, or 0.
     std::size_t framesAt(int rate) {
