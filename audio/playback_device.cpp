@@ -1,164 +1,33 @@
 #include "audio/playback_device.h"
 
-#include "audio/audio_driver_order.h"
+#include "audio/pipewire_playback_device.h"
+#include "audio/sdl_playback_device.h"
 
-#include <SDL.h>
-#include <SDL_hints.h>
-#include <alsa/error.h>
-#include <string>
+#include <cstdlib>
 #include <string_view>
-#include <vector>
 
 namespace hayakuchi {
 
-namespace {
-
-// A request is heard after one to two device buffers, and the sound server underruns when the
-// device thread is late by more than one: about 10 ms is heard within 20 ms, while 5 ms buffers
-// gave a dropout every few seconds on a busy two-core machine.
-Uint16 deviceBufferFrames(int rate) {
-    Uint16 frames = 64;
-    while (frames < rate / 100 && frames < 8192) {
-        frames *= 2;
-    }
-    return frames;
-}
-
-// ALSA, SDL's fallback when no sound server answers, prints its failures on the console; without a
-// device the program is to run silently.
-void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
-
-// SDL's own order with PipeWire before ALSA (audio/audio_driver_order.h). Set as a hint, so that
-// a user's SDL_AUDIODRIVER still decides.
-void preferDrivers() {
-    std::vector<std::string_view> builtIn;
-    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
-        builtIn.emplace_back(SDL_GetAudioDriver(i));
-    }
-    SDL_SetHint(SDL_HINT_AUDIODRIVER, preferredAudioDrivers(builtIn).c_str());
-}
-
-// A server whose stream has not been pulled for this long is gone: a running one pulls every
-// few milliseconds, and a stall of a second would itself be a long dropout.
-constexpr auto PullsStopped = std::chrono::seconds(1);
-// While idle, at least this much silence stays queued: more than lasts between two looks.
-constexpr double IdleSilenceSeconds = 1.0;
-
-SDL_AudioSpec wantedFormat() {
-    SDL_AudioSpec wanted{};
-    // The sound server's own rate and channel count spare it a conversion of its own.
-    SDL_AudioSpec server{};
-    if (SDL_GetDefaultAudioInfo(nullptr, &server, 0) == 0 && server.freq > 0 &&
-        server.channels > 0) {
-        wanted.freq = server.freq;
-        wanted.channels = server.channels;
-    } else {
-        wanted.freq = 44100;
-        wanted.channels = 2;
-    }
-    wanted.format = AUDIO_F32SYS;
-    wanted.samples = deviceBufferFrames(wanted.freq);
-    return wanted;
-}
-
-} // namespace
-
-PlaybackDevice::PlaybackDevice() {
-    // The window owns Ctrl+C and SIGTERM, not SDL; the sound server names us in its mixer.
-    SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
-    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Hayakuchi");
-    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "Recording");
-    snd_lib_error_set_handler(quietAlsa);
-    preferDrivers();
-    subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    if (!subsystem_) {
-        return;
-    }
-    const SDL_AudioSpec wanted = wantedFormat();
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &format_,
-                                  SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_FORMAT_CHANGE |
-                                      SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
-    if (device_ != 0) {
-        SDL_PauseAudioDevice(device_, 0);
-        watchPulls_ = std::string_view(SDL_GetCurrentAudioDriver()) == "pipewire";
-        if (watchPulls_) {
-            const auto frameBytes = format_.channels * SDL_AUDIO_BITSIZE(format_.format) / 8;
-            silence_.assign(static_cast<std::size_t>(frameBytes * format_.freq / 4),
-                            format_.silence);
-            keepPulling();
-        }
-    }
-}
-
-PlaybackDevice::~PlaybackDevice() {
-    if (device_ != 0) {
-        SDL_CloseAudioDevice(device_);
-    }
-    if (subsystem_) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
-}
-
-bool PlaybackDevice::running() {
-    if (device_ == 0 || SDL_GetAudioDeviceStatus(device_) != SDL_AUDIO_PLAYING) {
-        return false;
-    }
-    if (!watchPulls_) {
-        return true;
-    }
-    // An empty queue says nothing: there is nothing to pull.
-    if (pulledBytes() != lastPulled_ || SDL_GetQueuedAudioSize(device_) == 0) {
-        watchFromNow();
-        return true;
-    }
-    return Clock::now() - stillSince_ < PullsStopped;
-}
-
-void PlaybackDevice::keepPulling() {
-    // Silence, as SDL plays when nothing is queued; a request drops it first.
-    while (watchPulls_ && !silence_.empty() && queuedSeconds() < IdleSilenceSeconds) {
-        queue(silence_);
-    }
-}
-
-std::uint64_t PlaybackDevice::pulledBytes() const {
-    return device_ == 0 ? 0 : queuedBytes_ - droppedBytes_ - SDL_GetQueuedAudioSize(device_);
-}
-
-void PlaybackDevice::watchFromNow() {
-    lastPulled_ = pulledBytes();
-    stillSince_ = Clock::now();
-}
-
-void PlaybackDevice::clear() {
-    if (device_ != 0) {
-        // What the device takes meanwhile is counted as dropped rather than pulled: the count
-        // stays exact from here on.
-        droppedBytes_ += SDL_GetQueuedAudioSize(device_);
-        SDL_ClearQueuedAudio(device_);
-    }
-}
-
-void PlaybackDevice::queue(std::span<const std::uint8_t> samples) {
-    if (device_ == 0 || samples.empty()) {
-        return;
-    }
-    // Nothing could be pulled while the queue was empty.
-    const bool wasEmpty = SDL_GetQueuedAudioSize(device_) == 0;
-    if (SDL_QueueAudio(device_, samples.data(), static_cast<Uint32>(samples.size())) == 0) {
-        queuedBytes_ += samples.size();
-        if (wasEmpty) {
-            watchFromNow();
-        }
-    }
-}
-
-double PlaybackDevice::queuedSeconds() const {
-    const auto frameBytes = format_.channels * SDL_AUDIO_BITSIZE(format_.format) / 8;
-    if (device_ == 0 || frameBytes == 0 || format_.freq <= 0) {
+double playingSeconds(std::uint64_t bytes, const SDL_AudioSpec& format) {
+    const auto frameBytes = format.channels * SDL_AUDIO_BITSIZE(format.format) / 8;
+    if (frameBytes == 0 || format.freq <= 0) {
         return 0;
     }
-    return static_cast<double>(SDL_GetQueuedAudioSize(device_)) / frameBytes / format_.freq;
+    return static_cast<double>(bytes) / frameBytes / format.freq;
+}
+
+std::unique_ptr<PlaybackDevice> openPlaybackDevice() {
+    // PipeWire's own stream is filled exactly as each cycle of its graph asks, at a latency the
+    // stream requests; SDL 2.26's PipeWire driver hands over one whole buffer of its own each
+    // cycle, and through PipeWire's PulseAudio service a request waits out its larger buffers.
+    // A user who names an SDL driver other than PipeWire's gets that one.
+    const char* named = std::getenv("SDL_AUDIODRIVER");
+    if (named == nullptr || *named == '\0' || std::string_view(named) == "pipewire") {
+        if (auto device = openPipeWirePlaybackDevice()) {
+            return device;
+        }
+    }
+    return openSdlPlaybackDevice();
 }
 
 } // namespace hayakuchi

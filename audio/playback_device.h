@@ -1,60 +1,43 @@
 #pragma once
 
 #include <SDL_audio.h>
-#include <chrono>
 #include <cstdint>
+#include <memory>
 #include <span>
-#include <vector>
 
 namespace hayakuchi {
 
-// SDL's audio subsystem with the default output device open and running. While nothing is queued
-// the device plays silence, so the sound server keeps pulling and a new sound starts within a
-// few milliseconds. Only one may exist at a time; all calls from one thread.
+// The default output device, open and running. While nothing is queued it plays silence, so the
+// sound server keeps pulling and a new sound starts within a few milliseconds. Only one may exist
+// at a time; all calls from one thread.
 class PlaybackDevice {
 public:
-    // Starts the audio subsystem afresh (so a sound server that appeared since is found) and
-    // opens the default device; open() tells whether that worked.
-    PlaybackDevice();
-    ~PlaybackDevice();
-    PlaybackDevice(const PlaybackDevice&) = delete;
-    PlaybackDevice& operator=(const PlaybackDevice&) = delete;
+    virtual ~PlaybackDevice() = default;
 
-    bool open() const { return device_ != 0; }
-    // False once the sound server or device has gone away.
-    bool running();
+    // False once the sound server or device has gone away, and for a device that never opened.
+    virtual bool running() = 0;
     // Call while no recording is being queued, at least every half second: where the driver
     // shows a lost server only as a queue that no longer moves, it keeps silence queued.
-    void keepPulling();
+    virtual void keepPulling() = 0;
     // Bytes the device has taken from its queue so far. A sound of which a device that was then
     // lost took nothing has not been heard.
-    std::uint64_t pulledBytes() const;
-    const SDL_AudioSpec& format() const { return format_; }
+    virtual std::uint64_t pulledBytes() const = 0;
+    // The samples queue() takes.
+    virtual const SDL_AudioSpec& format() const = 0;
 
     // Drops whatever is still queued, so the sound playing stops within one device buffer.
-    void clear();
-    void queue(std::span<const std::uint8_t> samples);
+    virtual void clear() = 0;
+    virtual void queue(std::span<const std::uint8_t> samples) = 0;
     // How long what is queued will play.
-    double queuedSeconds() const;
-
-private:
-    using Clock = std::chrono::steady_clock;
-
-    // Starts watching for pulls afresh: from now on something is queued.
-    void watchFromNow();
-
-    bool subsystem_ = false;
-    SDL_AudioDeviceID device_ = 0;
-    SDL_AudioSpec format_{};
-    std::uint64_t queuedBytes_ = 0;
-    std::uint64_t droppedBytes_ = 0;
-    // SDL's PipeWire driver does not tell when the server goes away (SDL 2.26): its stream is
-    // then just no longer pulled. With that driver, something is always queued (silence while
-    // idle), and a queue that has not moved for a while means the server is gone.
-    bool watchPulls_ = false;
-    std::vector<std::uint8_t> silence_;
-    std::uint64_t lastPulled_ = 0;
-    Clock::time_point stillSince_;
+    virtual double queuedSeconds() const = 0;
 };
+
+// How long that many bytes in the format play.
+double playingSeconds(std::uint64_t bytes, const SDL_AudioSpec& format);
+
+// Opens the default output afresh, so that a sound server that appeared since is found: through
+// PipeWire's own stream where PipeWire answers, through SDL where it does not (or where the
+// user's SDL_AUDIODRIVER names another driver). Never empty; running() tells whether it opened.
+std::unique_ptr<PlaybackDevice> openPlaybackDevice();
 
 } // namespace hayakuchi

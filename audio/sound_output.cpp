@@ -42,17 +42,18 @@ struct Request {
 
 } // namespace
 
-// Everything SDL is done on one background thread: opening the device takes well over a second
-// on some sound servers, and decoding a long recording must not hold up the window.
+// Everything the device does is done on one background thread: opening the device takes well over a
+// second on some sound servers, and decoding a long recording must not hold up the window.
 struct SoundOutput::Impl {
     std::mutex mutex;
     std::condition_variable wake;
     bool stopping = false;
     std::optional<Request> request;
+    DeviceOpener openDevice;
     std::thread worker;
 
-    Impl()
-        : worker([this] {
+    explicit Impl(DeviceOpener opener)
+        : openDevice(opener), worker([this] {
               run();
               // SDL frees its per-thread state (the error text) by itself only on its own threads.
               SDL_TLSCleanup();
@@ -82,7 +83,7 @@ struct SoundOutput::Impl {
     }
 
     void run() {
-        std::optional<PlaybackDevice> device;
+        std::unique_ptr<PlaybackDevice> device;
         auto retryDelay = FirstRetry;
         auto nextAttempt = Clock::now();
         // The last request, and what the device had taken when it came: a device lost before it
@@ -113,7 +114,7 @@ struct SoundOutput::Impl {
                 }
                 last.reset();
                 device.reset();
-                device.emplace();
+                device = openDevice();
                 retryDelay =
                     device->running() ? FirstRetry : std::min(2 * retryDelay, LongestRetry);
                 nextAttempt = Clock::now() + retryDelay;
@@ -154,7 +155,9 @@ struct SoundOutput::Impl {
     }
 };
 
-SoundOutput::SoundOutput() : impl_(std::make_unique<Impl>()) {}
+SoundOutput::SoundOutput() : SoundOutput(openPlaybackDevice) {}
+
+SoundOutput::SoundOutput(DeviceOpener openDevice) : impl_(std::make_unique<Impl>(openDevice)) {}
 
 SoundOutput::~SoundOutput() = default;
 

@@ -5,6 +5,8 @@
 
 namespace hayakuchi {
 
+class PlaybackDevice;
+
 // Plays one item's recording at a time on the default sound device.
 //
 // Creating it returns at once; the device is opened in the background and kept running, so the
@@ -14,7 +16,12 @@ namespace hayakuchi {
 // or sound server everything is a harmless no-op. Use from one thread (the window's).
 class SoundOutput {
 public:
+    // Plays on the default output (openPlaybackDevice).
     SoundOutput();
+    // Plays on what `openDevice` opens, again after each loss: for a benchmark that compares the
+    // ways to a sound server.
+    using DeviceOpener = std::unique_ptr<PlaybackDevice> (*)();
+    explicit SoundOutput(DeviceOpener openDevice);
     ~SoundOutput();
     SoundOutput(const SoundOutput&) = delete;
     SoundOutput& operator=(const SoundOutput&) = delete;

@@ -1,5 +1,7 @@
 // Sound output figures under each sound server arrangement side by side (PulseAudio; PipeWire
-// with its PulseAudio service; PipeWire alone): which SDL driver played, request → first audible
+// with its PulseAudio service; PipeWire alone), through SDL (the way the drill played before it
+// had PipeWire's own stream) and, under PipeWire, through PipeWire's own stream (the way it plays
+// now): which way played, the quantum PipeWire's graph ran at, request → first audible
 // sample at the sound server for the 1st and the 10th request, at full speed and slowed as the
 // practice keys ask, against a device opened at the request on an idle sink, and how long letting
 // go of the output takes. Then the caller's cost of
@@ -12,19 +14,24 @@
 #include "audio/device_format_conversion.h"
 #include "audio/sound_output.h"
 #include "audio/wave_recording.h"
+#include "bench/playback_ways.h"
 #include "tests/audio/monitor_capture.h"
 #include "tests/audio/sound_server.h"
 #include "tests/audio/tone_files.h"
+#include "tests/support/child_process.h"
 
-#include <SDL_audio.h>
+#include <SDL.h>
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -65,21 +72,22 @@ template <typename Request> Latency latency(MonitorCapture& capture, Request&& r
 
 // The baseline: the device opened at the request, on a sound server that was idle before, as
 // it is for a program that opens its device only when it first plays.
-Latency openedAtRequestOnIdleServer(const std::string& tone) {
+Latency openedAtRequestOnIdleServer(const std::string& tone, SoundOutput::DeviceOpener open) {
     testsupport::PrivateSink idle("idle");
     MonitorCapture capture(idle.name());
     std::optional<SoundOutput> output;
     return latency(capture, [&] {
-        output.emplace();
+        output.emplace(open);
         output->play(tone);
     });
 }
 
 // How long destroying a SoundOutput takes (the end of the program), `after` its creation and
 // 0.5 s into a long recording.
-double destructionMs(const std::string& recording, Clock::duration after) {
+double destructionMs(const std::string& recording, Clock::duration after,
+                     SoundOutput::DeviceOpener open) {
     std::optional<SoundOutput> output;
-    output.emplace();
+    output.emplace(open);
     std::this_thread::sleep_for(after);
     output->play(recording);
     std::this_thread::sleep_for(500ms);
@@ -90,9 +98,9 @@ double destructionMs(const std::string& recording, Clock::duration after) {
 
 // The same 0.5 s after creation on a sink that was idle, so that the server has not yet pulled
 // the fresh device: SDL waits for that pull when it closes the device.
-double destructionOnIdleSinkMs(const std::string& recording) {
+double destructionOnIdleSinkMs(const std::string& recording, SoundOutput::DeviceOpener open) {
     testsupport::PrivateSink idle("teardown");
-    return destructionMs(recording, 0s);
+    return destructionMs(recording, 0s, open);
 }
 
 struct DecodeFigures {
@@ -141,13 +149,56 @@ struct RequestFigures {
     Latency tenth;
     std::vector<double> allAtServer;
     std::vector<double> playCallUs;
-    std::string driver; // the SDL driver that played them
+    std::string driver;      // the SDL driver that played them, or PipeWire's own stream
+    std::size_t quantum = 0; // frames per cycle of PipeWire's graph while they played
 };
 
-RequestFigures keptRunning(MonitorCapture& capture, const std::string& tone, double speed) {
+// The quantum PipeWire's graph runs at while it lives, read from pw-profiler's log of the graph's
+// cycles (its fourth column: the length of a cycle's quantum in microseconds).
+class QuantumWatch {
+public:
+    explicit QuantumWatch(const std::filesystem::path& log)
+        : log_(log),
+          // It leaves its plotting scripts in the folder it runs in: the log's, not ours.
+          profiler_({"sh", "-c", "cd \"$1\" && exec pw-profiler -o \"$2\"", "sh",
+                     log.parent_path().string(), log.filename().string()},
+                    false, "/dev/null") {}
+
+    // Ends the watch; the quantum the most cycles ran at, in frames at `rate`, or 0.
+    std::size_t framesAt(int rate) {
+        profiler_.signal(SIGINT);
+        profiler_.waitFor(5000ms);
+        std::ifstream file(log_);
+        std::map<long, int> counts;
+        for (std::string line; std::getline(file, line);) {
+            std::istringstream fields(line);
+            long ignored = 0;
+            long quantumUs = 0;
+            if (fields >> ignored >> ignored >> ignored >> quantumUs && quantumUs > 0) {
+                ++counts[quantumUs];
+            }
+        }
+        const auto usual = std::max_element(counts.begin(), counts.end(),
+                                            [](auto& a, auto& b) { return a.second < b.second; });
+        return usual == counts.end()
+                   ? 0
+                   : static_cast<std::size_t>(std::lround(usual->first * rate / 1e6));
+    }
+
+private:
+    std::filesystem::path log_;
+    testsupport::ChildProcess profiler_;
+};
+
+RequestFigures keptRunning(MonitorCapture& capture, const std::string& tone, double speed,
+                           const bench::PlaybackWay& way, const std::filesystem::path& folder) {
     RequestFigures figures;
-    SoundOutput output;
+    SoundOutput output(way.open);
     std::this_thread::sleep_for(3s);
+    std::optional<QuantumWatch> quantum;
+    if (testsupport::testSoundServer() != testsupport::SoundServerKind::PulseAudio) {
+        quantum.emplace(folder / "profiler.log");
+    }
     for (int i = 0; i < 10; ++i) {
         const auto heard = latency(capture, [&] {
             const auto start = Clock::now();
@@ -160,7 +211,8 @@ RequestFigures keptRunning(MonitorCapture& capture, const std::string& tone, dou
     }
     // Asked while the output still holds its device: SDL names none once it is let go.
     const char* driver = SDL_GetCurrentAudioDriver();
-    figures.driver = driver ? driver : "none";
+    figures.driver = driver ? driver : (SDL_WasInit(SDL_INIT_AUDIO) ? "none" : "pipewire stream");
+    figures.quantum = quantum ? quantum->framesAt(MonitorCapture::Rate) : 0;
     return figures;
 }
 
@@ -175,12 +227,13 @@ struct ServerFigures {
 };
 
 std::optional<ServerFigures> underServer(testsupport::SoundServerKind kind,
+                                         const bench::PlaybackWay& way,
                                          const testsupport::ScratchFolder& files,
                                          const std::string& tone,
                                          const std::string& longRecording) {
     // The helpers record and make sinks the way this server wants.
     setenv("HAYAKUCHI_TEST_SERVER", testsupport::nameOf(kind), 1);
-    const auto folder = files.path() / testsupport::nameOf(kind);
+    const auto folder = files.path() / (std::string(testsupport::nameOf(kind)) + "-" + way.folder);
     std::filesystem::create_directories(folder);
     testsupport::PrivateSoundServer server(folder, kind);
     if (!server.start()) {
@@ -196,13 +249,13 @@ std::optional<ServerFigures> underServer(testsupport::SoundServerKind kind,
         return std::nullopt;
     }
     ServerFigures figures;
-    figures.normal = keptRunning(capture, tone, 1.0);
+    figures.normal = keptRunning(capture, tone, 1.0, way, folder);
     // The practice keys' slower plays, stretched as they stream.
-    figures.slowed75 = keptRunning(capture, tone, 0.75);
-    figures.slowed60 = keptRunning(capture, tone, 0.6);
-    figures.baseline = openedAtRequestOnIdleServer(tone);
-    figures.destroyedWhilePlayingMs = destructionMs(longRecording, 3s);
-    figures.destroyedOnIdleSinkMs = destructionOnIdleSinkMs(longRecording);
+    figures.slowed75 = keptRunning(capture, tone, 0.75, way, folder);
+    figures.slowed60 = keptRunning(capture, tone, 0.6, way, folder);
+    figures.baseline = openedAtRequestOnIdleServer(tone, way.open);
+    figures.destroyedWhilePlayingMs = destructionMs(longRecording, 3s, way.open);
+    figures.destroyedOnIdleSinkMs = destructionOnIdleSinkMs(longRecording, way.open);
     return figures;
 }
 
@@ -221,12 +274,12 @@ int main() {
     }
 
     using testsupport::SoundServerKind;
-    const std::array kinds = {SoundServerKind::PulseAudio, SoundServerKind::PipeWireWithPulse,
-                              SoundServerKind::PipeWireAlone};
+    const auto& columns = bench::PlaybackColumns;
     std::vector<ServerFigures> figures;
-    for (const auto kind : kinds) {
-        std::fprintf(stderr, "measuring under %s...\n", testsupport::nameOf(kind));
-        auto measured = underServer(kind, files, tone, longRecording);
+    for (const auto& column : columns) {
+        std::fprintf(stderr, "measuring under %s through %s...\n", testsupport::nameOf(column.kind),
+                     column.way->name);
+        auto measured = underServer(column.kind, *column.way, files, tone, longRecording);
         if (!measured) {
             return 1;
         }
@@ -236,7 +289,7 @@ int main() {
     const auto row = [&](const char* what, auto value) {
         std::printf("  %-44s", what);
         for (const auto& f : figures) {
-            std::printf(" %16s", value(f).c_str());
+            std::printf(" %15s", value(f).c_str());
         }
         std::printf("\n");
     };
@@ -248,8 +301,15 @@ int main() {
     std::printf("\nrequest -> first audible sample at a null sink, ms (at the server: estimated "
                 "from the\nrecorder's timing; reached the recorder: an upper bound); the device "
                 "kept running,\nfirst request 3 s after the output was made\n");
-    std::printf("  %-44s %16s %16s %16s\n", "", "PulseAudio", "PipeWire+pulse", "PipeWire alone");
-    row("SDL driver that played", [](const ServerFigures& f) { return f.normal.driver; });
+    std::printf("  %-44s", "");
+    for (const auto& column : columns) {
+        std::printf(" %15s", column.heading);
+    }
+    std::printf("\n");
+    row("way that played", [](const ServerFigures& f) { return f.normal.driver; });
+    row("graph's quantum, frames at 44.1 kHz", [](const ServerFigures& f) {
+        return f.normal.quantum == 0 ? std::string("-") : std::to_string(f.normal.quantum);
+    });
     row("1st request at the server",
         [&](const ServerFigures& f) { return fixed(f.normal.first.atServer); });
     row("1st request reached the recorder",

@@ -68,7 +68,8 @@ protected:
         // While the server is away SDL would fall back to ALSA, and SDL 2.26 loses the device
         // list entries its ALSA hot-plug thread adds while the audio subsystem shuts down, which
         // the sanitizer build reports. The fallback is the other test's subject, not these: the
-        // driver is the one the drill's own choice of drivers takes under this server.
+        // way is the one the drill's own choice takes under this server (under PipeWire its own
+        // stream, with SDL kept to PipeWire's driver while the server is away).
         setenv("SDL_AUDIODRIVER", testsupport::expectedDriver(server_.kind()), 1);
         ASSERT_TRUE(server_.start()) << testsupport::nameOf(server_.kind()) << " did not start";
         tone_ = testsupport::makeTone(files_, "t0001.wav", {440, 0.5, 44100, 1, {}});

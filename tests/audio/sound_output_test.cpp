@@ -7,7 +7,7 @@
 #include "tests/audio/tone_files.h"
 #include "tests/support/address_sanitizer.h"
 
-#include <SDL_audio.h>
+#include <SDL.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -121,16 +121,22 @@ protected:
     SoundOutput output_;
 };
 
-// Which server answers chooses SDL's driver: PulseAudio's protocol where PulseAudio or PipeWire's
-// PulseAudio service runs, PipeWire's own where PipeWire runs alone.
-TEST_F(SoundOutputTest, TheRunningServerIsReachedThroughItsOwnDriver) {
+// Which server answers chooses the way to it: PipeWire's own stream wherever PipeWire runs (with
+// or without its PulseAudio service), SDL's PulseAudio driver under PulseAudio.
+TEST_F(SoundOutputTest, TheRunningServerIsReachedThroughItsOwnWay) {
     tone("t0001.wav", {440, 0.3, 44100, 1, {}});
     const auto from = capture_->sampleCount();
     output_.play("t0001.wav");
     ASSERT_TRUE(waitHeard(from)) << "not heard";
     const auto server = testsupport::testSoundServer();
-    EXPECT_STREQ(SDL_GetCurrentAudioDriver(), testsupport::expectedDriver(server))
-        << "under " << testsupport::nameOf(server);
+    if (server == testsupport::SoundServerKind::PulseAudio) {
+        EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "pulseaudio");
+    } else {
+        // Nothing but PipeWire's own stream plays without SDL's audio.
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u)
+            << "SDL's " << (SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "(none)")
+            << " driver played under " << testsupport::nameOf(server);
+    }
 }
 
 TEST_F(SoundOutputTest, EveryEncodingIsHeardAtItsFrequencyAndLength) {

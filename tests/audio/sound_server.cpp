@@ -143,11 +143,11 @@ const char* nameOf(SoundServerKind kind) {
 }
 
 const char* expectedDriver(SoundServerKind kind) {
-    return kind == SoundServerKind::PipeWireAlone ? "pipewire" : "pulseaudio";
+    return kind == SoundServerKind::PulseAudio ? "pulseaudio" : "pipewire";
 }
 
 bool closingWaitsForTheServer(SoundServerKind kind) {
-    return kind != SoundServerKind::PipeWireAlone;
+    return kind == SoundServerKind::PulseAudio;
 }
 
 PrivateSink::PrivateSink(const std::string& purpose) : kind_(testSoundServer()) {
@@ -210,11 +210,20 @@ PrivateSoundServer::PrivateSoundServer(const std::filesystem::path& folder, Soun
     // PipeWire's clock at 44.1 kHz, the rate the tests record at (as PulseAudio's default), so
     // that what was played reaches the recording without being resampled. A resampler rings at
     // the edges of a dropout, where the tests' analysis expects silence.
-    const auto pipeWireConfig = folder_ / "config" / "pipewire" / "pipewire.conf.d";
-    std::filesystem::create_directories(pipeWireConfig);
-    std::ofstream(pipeWireConfig / "hayakuchi-tests.conf")
+    // Its cycles as a desktop's run: the quantum PipeWire ships with (1024 frames, a stream may
+    // ask for down to 16, up to 2048), never the 1024-frame floor it sets for itself, and its
+    // PulseAudio service for its clients, where it believes it runs in a virtual machine, as
+    // test machines often are; the latency figures are a desktop's then.
+    const auto pipeWireConfig = folder_ / "config" / "pipewire";
+    std::filesystem::create_directories(pipeWireConfig / "pipewire.conf.d");
+    std::ofstream(pipeWireConfig / "pipewire.conf.d" / "hayakuchi-tests.conf")
         << "context.properties = {\n    default.clock.rate = 44100\n"
-           "    default.clock.allowed-rates = [ 44100 ]\n}\n";
+           "    default.clock.allowed-rates = [ 44100 ]\n"
+           "    default.clock.quantum = 1024\n    default.clock.min-quantum = 16\n"
+           "    default.clock.max-quantum = 2048\n    vm.overrides = { }\n}\n";
+    std::filesystem::create_directories(pipeWireConfig / "pipewire-pulse.conf.d");
+    std::ofstream(pipeWireConfig / "pipewire-pulse.conf.d" / "hayakuchi-tests.conf")
+        << "pulse.properties = {\n    pulse.min.quantum = 256/48000\n    vm.overrides = { }\n}\n";
     // While it is stopped, no client (pactl, the program) may start a server of its own in its
     // place, as the sound library does for a user other than root; so "PipeWire alone" stays
     // alone.

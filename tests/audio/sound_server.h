@@ -23,9 +23,10 @@ enum class SoundServerKind {
 SoundServerKind testSoundServer();
 // Its name, as in HAYAKUCHI_TEST_SERVER.
 const char* nameOf(SoundServerKind kind);
-// The SDL sound driver that is to play under it.
+// The way the drill is to play under it, as SDL_AUDIODRIVER names it: "pipewire" (PipeWire's own
+// stream) wherever PipeWire runs, "pulseaudio" (SDL's driver) under PulseAudio.
 const char* expectedDriver(SoundServerKind kind);
-// Whether closing a sound device waits for the server's answer: the PulseAudio protocol does.
+// Whether closing the sound output waits for the server's answer: SDL's PulseAudio driver does.
 bool closingWaitsForTheServer(SoundServerKind kind);
 
 // A null sink of this test process's own on the running sound server, made the default output

@@ -1,0 +1,306 @@
+#include "audio/pipewire_playback_device.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <mutex>
+#include <pipewire/pipewire.h>
+#include <spa/param/audio/format-utils.h>
+#include <vector>
+
+namespace hayakuchi {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The cycle the stream asks the graph for: 256 frames, about 5.8 ms at 44.1 kHz and 5.3 ms at
+// 48 kHz (PipeWire converts the fraction to its own rate and rounds down to a power of two, so
+// 256/44100 is 256 frames at either rate). A request is heard within one or two cycles. Each
+// cycle is filled exactly as the graph asks, so nothing stands queued in front of a new sound,
+// whatever cycle other programs make the graph run at. Half that cycle gave a dropout now and
+// then beside two busy processes.
+constexpr const char* StreamLatency = "256/44100";
+// A server that has not settled the stream's format by then counts as not answering.
+constexpr auto OpenTimeout = std::chrono::seconds(3);
+constexpr int FloatBytes = 4;
+
+void initialisePipeWire() {
+    static std::once_flag once;
+    std::call_once(once, [] { pw_init(nullptr, nullptr); });
+}
+
+// Holds the thread loop's lock, as every call into PipeWire outside its callbacks must.
+class LoopLock {
+public:
+    explicit LoopLock(pw_thread_loop* loop) : loop_(loop) { pw_thread_loop_lock(loop_); }
+    ~LoopLock() { pw_thread_loop_unlock(loop_); }
+    LoopLock(const LoopLock&) = delete;
+    LoopLock& operator=(const LoopLock&) = delete;
+
+private:
+    pw_thread_loop* loop_;
+};
+
+class PipeWirePlaybackDevice final : public PlaybackDevice {
+public:
+    PipeWirePlaybackDevice();
+    ~PipeWirePlaybackDevice() override;
+    PipeWirePlaybackDevice(const PipeWirePlaybackDevice&) = delete;
+    PipeWirePlaybackDevice& operator=(const PipeWirePlaybackDevice&) = delete;
+
+    // Whether the server answered and settled the stream's format.
+    bool opened() const { return opened_; }
+
+    bool running() override { return opened_ && !lost_.load(); }
+    // The stream plays silence by itself while nothing is queued, and tells of a lost server.
+    void keepPulling() override {}
+    std::uint64_t pulledBytes() const override { return pulled_.load(); }
+    const SDL_AudioSpec& format() const override { return format_; }
+    void clear() override;
+    void queue(std::span<const std::uint8_t> samples) override;
+    double queuedSeconds() const override;
+
+    // PipeWire's callbacks, `data` being the device.
+    static void stateChanged(void* data, pw_stream_state old, pw_stream_state state,
+                             const char* error);
+    static void paramChanged(void* data, std::uint32_t id, const spa_pod* param);
+    static void process(void* data);
+    static void coreError(void* data, std::uint32_t id, int seq, int res, const char* message);
+
+private:
+    // On the graph's thread: fills one buffer from the queue, silence after it.
+    void fill(pw_buffer* buffer);
+    void connect();
+
+    pw_thread_loop* loop_ = nullptr;
+    pw_context* context_ = nullptr;
+    pw_core* core_ = nullptr;
+    pw_stream* stream_ = nullptr;
+    spa_hook coreListener_{};
+    spa_hook streamListener_{};
+
+    // Written on the loop's thread under its lock before opened_, read only after.
+    SDL_AudioSpec format_{};
+    bool formatSettled_ = false;
+    bool failed_ = false;
+    bool opened_ = false;
+    std::atomic<bool> lost_{false};
+
+    mutable std::mutex queueMutex_;
+    std::vector<std::uint8_t> queued_;
+    std::size_t played_ = 0; // bytes of queued_ already handed to the graph
+    std::atomic<std::uint64_t> pulled_{0};
+};
+
+pw_core_events coreEvents() {
+    pw_core_events events{};
+    events.version = PW_VERSION_CORE_EVENTS;
+    events.error = PipeWirePlaybackDevice::coreError;
+    return events;
+}
+
+pw_stream_events streamEvents() {
+    pw_stream_events events{};
+    events.version = PW_VERSION_STREAM_EVENTS;
+    events.state_changed = PipeWirePlaybackDevice::stateChanged;
+    events.param_changed = PipeWirePlaybackDevice::paramChanged;
+    events.process = PipeWirePlaybackDevice::process;
+    return events;
+}
+
+const pw_core_events CoreEvents = coreEvents();
+const pw_stream_events StreamEvents = streamEvents();
+
+PipeWirePlaybackDevice::PipeWirePlaybackDevice() {
+    initialisePipeWire();
+    loop_ = pw_thread_loop_new("hayakuchi-sound", nullptr);
+    if (loop_ == nullptr) {
+        return;
+    }
+    // client-rt.conf gives the thread that fills the buffers a real-time priority where the
+    // system allows it, as the server's own threads have.
+    context_ = pw_context_new(pw_thread_loop_get_loop(loop_),
+                              pw_properties_new(PW_KEY_CONFIG_NAME, "client-rt.conf",
+                                                PW_KEY_APP_NAME, "Hayakuchi", nullptr),
+                              0);
+    if (context_ == nullptr || pw_thread_loop_start(loop_) < 0) {
+        return;
+    }
+    LoopLock lock(loop_);
+    connect();
+    const auto deadline = Clock::now() + OpenTimeout;
+    while (stream_ != nullptr && !formatSettled_ && !failed_ && !lost_ && Clock::now() < deadline) {
+        pw_thread_loop_timed_wait(loop_, 1);
+    }
+    opened_ = formatSettled_ && !failed_ && !lost_;
+}
+
+void PipeWirePlaybackDevice::connect() {
+    core_ = pw_context_connect(context_, nullptr, 0);
+    if (core_ == nullptr) {
+        return; // no PipeWire here
+    }
+    pw_core_add_listener(core_, &coreListener_, &CoreEvents, this);
+    stream_ = pw_stream_new(core_, "Recording",
+                            pw_properties_new(PW_KEY_MEDIA_TYPE, "Audio", PW_KEY_MEDIA_CATEGORY,
+                                              "Playback", PW_KEY_NODE_LATENCY, StreamLatency,
+                                              // silence keeps it pulled while idle, as a
+                                              // device that always runs
+                                              PW_KEY_NODE_ALWAYS_PROCESS, "true", nullptr));
+    if (stream_ == nullptr) {
+        return;
+    }
+    pw_stream_add_listener(stream_, &streamListener_, &StreamEvents, this);
+    // Float samples in two channels; the rate is the graph's, learnt from the format it settles.
+    std::array<std::uint8_t, 1024> podSpace{};
+    spa_pod_builder builder = SPA_POD_BUILDER_INIT(podSpace.data(), podSpace.size());
+    spa_audio_info_raw wanted{};
+    wanted.format = SPA_AUDIO_FORMAT_F32;
+    wanted.channels = 2;
+    wanted.position[0] = SPA_AUDIO_CHANNEL_FL;
+    wanted.position[1] = SPA_AUDIO_CHANNEL_FR;
+    const spa_pod* params[] = {spa_format_audio_raw_build(&builder, SPA_PARAM_EnumFormat, &wanted)};
+    const auto flags = static_cast<pw_stream_flags>(
+        PW_STREAM_FLAG_AUTOCONNECT | PW_STREAM_FLAG_MAP_BUFFERS | PW_STREAM_FLAG_RT_PROCESS);
+    if (pw_stream_connect(stream_, PW_DIRECTION_OUTPUT, PW_ID_ANY, flags, params, 1) < 0) {
+        failed_ = true;
+    }
+}
+
+PipeWirePlaybackDevice::~PipeWirePlaybackDevice() {
+    // The loop's thread ends first; nothing then runs the callbacks while the stream goes.
+    if (loop_ != nullptr) {
+        pw_thread_loop_stop(loop_);
+    }
+    if (stream_ != nullptr) {
+        pw_stream_destroy(stream_);
+    }
+    if (core_ != nullptr) {
+        spa_hook_remove(&coreListener_);
+        pw_core_disconnect(core_);
+    }
+    if (context_ != nullptr) {
+        pw_context_destroy(context_);
+    }
+    if (loop_ != nullptr) {
+        pw_thread_loop_destroy(loop_);
+    }
+}
+
+void PipeWirePlaybackDevice::stateChanged(void* data, pw_stream_state, pw_stream_state state,
+                                          const char*) {
+    auto& device = *static_cast<PipeWirePlaybackDevice*>(data);
+    // The stream is unconnected again only when the server went away; an error ends it too.
+    if (state == PW_STREAM_STATE_ERROR || state == PW_STREAM_STATE_UNCONNECTED) {
+        device.lost_ = true;
+    }
+    pw_thread_loop_signal(device.loop_, false);
+}
+
+void PipeWirePlaybackDevice::paramChanged(void* data, std::uint32_t id, const spa_pod* param) {
+    auto& device = *static_cast<PipeWirePlaybackDevice*>(data);
+    if (id != SPA_PARAM_Format || param == nullptr || device.formatSettled_) {
+        return;
+    }
+    spa_audio_info_raw settled{};
+    if (spa_format_audio_raw_parse(param, &settled) < 0 || settled.rate == 0 ||
+        settled.channels == 0 || settled.format != SPA_AUDIO_FORMAT_F32) {
+        device.failed_ = true;
+    } else {
+        device.format_.freq = static_cast<int>(settled.rate);
+        device.format_.channels = static_cast<Uint8>(settled.channels);
+        device.format_.format = AUDIO_F32SYS;
+        device.format_.silence = 0;
+        device.formatSettled_ = true;
+    }
+    pw_thread_loop_signal(device.loop_, false);
+}
+
+void PipeWirePlaybackDevice::coreError(void* data, std::uint32_t id, int, int res, const char*) {
+    auto& device = *static_cast<PipeWirePlaybackDevice*>(data);
+    // The connection to the server broke: it went away.
+    if (id == PW_ID_CORE && res == -EPIPE) {
+        device.lost_ = true;
+        pw_thread_loop_signal(device.loop_, false);
+    }
+}
+
+void PipeWirePlaybackDevice::process(void* data) {
+    auto& device = *static_cast<PipeWirePlaybackDevice*>(data);
+    if (pw_buffer* buffer = pw_stream_dequeue_buffer(device.stream_)) {
+        device.fill(buffer);
+        pw_stream_queue_buffer(device.stream_, buffer);
+    }
+}
+
+void PipeWirePlaybackDevice::fill(pw_buffer* buffer) {
+    spa_data& target = buffer->buffer->datas[0];
+    const std::size_t frameBytes = static_cast<std::size_t>(format_.channels) * FloatBytes;
+    if (target.data == nullptr || target.chunk == nullptr || frameBytes == 0) {
+        return;
+    }
+    std::size_t frames = target.maxsize / frameBytes;
+    if (buffer->requested != 0) {
+        frames = std::min<std::size_t>(frames, buffer->requested);
+    }
+    const std::size_t bytes = frames * frameBytes;
+    auto* out = static_cast<std::uint8_t*>(target.data);
+    std::size_t taken = 0;
+    {
+        std::lock_guard lock(queueMutex_);
+        taken = std::min(bytes, queued_.size() - played_);
+        if (taken > 0) { // an empty queue may have no storage at all
+            std::memcpy(out, queued_.data() + played_, taken);
+            played_ += taken;
+        }
+        if (played_ == queued_.size()) {
+            queued_.clear();
+            played_ = 0;
+        }
+    }
+    std::memset(out + taken, 0, bytes - taken); // 0.0f is all zero bytes
+    pulled_ += taken;
+    target.chunk->offset = 0;
+    target.chunk->stride = static_cast<std::int32_t>(frameBytes);
+    target.chunk->size = static_cast<std::uint32_t>(bytes);
+}
+
+void PipeWirePlaybackDevice::clear() {
+    std::lock_guard lock(queueMutex_);
+    queued_.clear();
+    played_ = 0;
+}
+
+void PipeWirePlaybackDevice::queue(std::span<const std::uint8_t> samples) {
+    if (!running()) {
+        return;
+    }
+    std::lock_guard lock(queueMutex_);
+    // What was handed out goes first, so that the queue does not grow with every piece.
+    if (played_ > 0) {
+        queued_.erase(queued_.begin(), queued_.begin() + static_cast<std::ptrdiff_t>(played_));
+        played_ = 0;
+    }
+    queued_.insert(queued_.end(), samples.begin(), samples.end());
+}
+
+double PipeWirePlaybackDevice::queuedSeconds() const {
+    std::lock_guard lock(queueMutex_);
+    return playingSeconds(queued_.size() - played_, format_);
+}
+
+} // namespace
+
+std::unique_ptr<PlaybackDevice> openPipeWirePlaybackDevice() {
+    auto device = std::make_unique<PipeWirePlaybackDevice>();
+    if (!device->opened()) {
+        return nullptr;
+    }
+    return device;
+}
+
+} // namespace hayakuchi
