@@ -85,16 +85,43 @@ std::vector<long> eventsIn(const std::filesystem::path& file, long run) {
     return numbers;
 }
 
+// What the killed drill had told of its burst before it died.
+struct BurstTold {
+    long handed = 0;    // the last event handed to the record
+    long committed = 0; // the last event the record's own count showed written
+
+    // Takes one line of its output; a line out of turn is the test's failure.
+    void take(const std::string& line) {
+        if (line.starts_with("handed ")) {
+            ASSERT_EQ(std::stol(line.substr(7)), handed + 1) << line;
+            ++handed;
+        } else {
+            ASSERT_TRUE(line.starts_with("committed ")) << line;
+            ASSERT_EQ(std::stol(line.substr(10)), committed + 1) << line;
+            ASSERT_LT(committed, handed) << line;
+            ++committed;
+        }
+    }
+};
+
+void printRuns(const char* what, const std::map<long, int>& runs) {
+    std::printf("%s:", what);
+    for (const auto& [events, count] : runs)
+        std::printf(" %ld in %d runs;", events, count);
+    std::printf("\n");
+}
+
 TEST(RecordFaults, KilledInTheMiddleOfABurstOfWritesTheRecordOpensWhole) {
     ScratchFolder folder;
     const auto file = folder.path() / "record.sqlite";
     std::mt19937 random(24);
-    std::uniform_int_distribution<int> handedBeforeKill(1, 12);
+    std::uniform_int_distribution<long> handedBeforeKill(1, 12);
     constexpr int runs = 100;
-    std::map<long, int> runsLosing; // events lost → runs
+    std::map<long, int> runsWrittenUntold; // events written but not yet told → runs
+    std::map<long, int> runsLosing;        // events handed over but not in the record → runs
     for (int run = 0; run < runs; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
-        long lastHanded = 0;
+        BurstTold told;
         {
             // Events 20 ms apart, five times closer than a quick learner's presses; each run's
             // events carry its number in their time (run << 32 + n).
@@ -102,27 +129,35 @@ TEST(RecordFaults, KilledInTheMiddleOfABurstOfWritesTheRecordOpensWhole) {
                 {HAYAKUCHI_RECORD_HOLDER, "burst", file.string(), "20", std::to_string(run)}, true);
             Lines lines(drill.stdoutFd());
             ASSERT_EQ(lines.next(), "opened");
-            const int killAfter = handedBeforeKill(random);
-            while (lastHanded < killAfter) {
+            // Killed once event k is handed over and the one before it written, so that the
+            // kill meets k on its way into the file however far behind a busy machine puts the
+            // record's thread.
+            const long k = handedBeforeKill(random);
+            while (told.handed < k || told.committed < k - 1) {
                 const auto line = lines.next();
-                ASSERT_TRUE(line && line->starts_with("handed ")) << line.value_or("(nothing)");
-                lastHanded = std::stol(line->substr(7));
+                ASSERT_TRUE(line) << "the drill went quiet after event " << told.handed;
+                ASSERT_NO_FATAL_FAILURE(told.take(*line));
             }
             drill.signal(SIGKILL);
-            drill.waitFor(std::chrono::seconds(10));
+            ASSERT_TRUE(drill.waitFor(std::chrono::seconds(10)));
+            // What it printed before the kill reached it counts too.
+            while (const auto line = lines.next())
+                ASSERT_NO_FATAL_FAILURE(told.take(*line));
         }
-        // The file opens, is whole, and holds every event handed over but the last at most,
-        // in order, none twice.
+        // The file opens, is whole, and holds every event the record showed written, and of
+        // those handed over after them only the first few, in order, none twice.
         const std::vector<long> found = eventsIn(file, run);
-        ASSERT_GE(static_cast<long>(found.size()), lastHanded - 1);
+        const long kept = static_cast<long>(found.size());
+        ASSERT_GE(kept, told.committed);
+        ASSERT_LE(kept, told.handed);
         for (std::size_t i = 0; i < found.size(); ++i)
             ASSERT_EQ(found[i], static_cast<long>(i) + 1);
-        ++runsLosing[std::max(0L, lastHanded - static_cast<long>(found.size()))];
+        ++runsWrittenUntold[kept - told.committed];
+        ++runsLosing[told.handed - kept];
     }
-    std::printf("%d runs killed; events handed over but not in the record:", runs);
-    for (const auto& [lost, count] : runsLosing)
-        std::printf(" %ld in %d runs;", lost, count);
-    std::printf("\n");
+    std::printf("%d runs killed\n", runs);
+    printRuns("events in the record beyond those the drill had seen written", runsWrittenUntold);
+    printRuns("events handed over but not in the record", runsLosing);
     // The record a drill opens afterwards is the same file, all runs in it.
     RecordFile record(file);
 }

@@ -4,15 +4,18 @@
 // record_holder burst RECORD_FILE PAUSE_MS RUN
 //   Opens the record as the drill does (its own thread writing), prints "opened", then hands it
 //   events without end, PAUSE_MS apart, each "checked" with the typed text "N" and the time
-//   RUN << 32 + N after printing "handed N": a drill killed in the middle of its writes.
+//   RUN << 32 + N after printing "handed N": a drill killed in the middle of its writes. It
+//   prints "committed N" once the record's own count of events shows the run's first N written.
 #include "record/learner_record.h"
 
 #include <QCoreApplication>
-#include <chrono>
+#include <QEventLoop>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
+#include <functional>
+#include <optional>
 #include <unistd.h>
 
 using namespace hayakuchi;
@@ -33,6 +36,12 @@ int hold(const char* file) {
     return 0;
 }
 
+// Waits for the record's answers, as the window's thread would between presses.
+void waitFor(const std::function<bool()>& done) {
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 int burst(const char* file, int pauseMs, long run) {
     QObject context;
     bool opened = false;
@@ -43,24 +52,43 @@ int burst(const char* file, int pauseMs, long run) {
                              troubled = true;
                          });
     record.open([&opened](const LearnerRecord::Opened&) { opened = true; });
-    while (!opened && !troubled)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    if (troubled)
+    waitFor([&] { return opened || troubled; });
+    // The record's count of events is asked after each event: the record answers in the order
+    // asked, so the count comes back once that event's transaction has ended.
+    std::optional<long> earlier; // the events of earlier runs
+    record.progress(0, [&earlier](std::optional<ProgressFigures> figures) {
+        earlier = figures ? figures->eventCount : -1;
+    });
+    waitFor([&] { return earlier || troubled; });
+    if (troubled || *earlier < 0)
         return 1;
     std::printf("opened\n");
     std::fflush(stdout);
+    const auto showCommitted = [&troubled,
+                                earlier = *earlier](std::optional<ProgressFigures> figures) {
+        if (!figures) {
+            troubled = true;
+            return;
+        }
+        std::printf("committed %ld\n", figures->eventCount - earlier);
+        std::fflush(stdout);
+    };
     RecordedEvent event;
     event.item = {1, "0001", "286", 3, "bus"};
     event.kind = EventKind::Checked;
     event.firstCheck = true;
-    for (long n = 1;; ++n) {
+    for (long n = 1; !troubled; ++n) {
         event.typed = std::to_string(n);
         event.atMs = (static_cast<std::int64_t>(run) << 32) + n;
         std::printf("handed %ld\n", n);
         std::fflush(stdout);
         record.append(event);
-        std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+        record.progress(0, showCommitted);
+        QEventLoop between;
+        QTimer::singleShot(pauseMs, &between, &QEventLoop::quit);
+        between.exec();
     }
+    return 1;
 }
 
 } // namespace
