@@ -4,12 +4,10 @@
 // through SDL, as the drill played before it had PipeWire's own stream, and through PipeWire's
 // own stream, as it plays wherever PipeWire runs now.
 
-#include "audio/pipewire_playback_device.h"
+#include "audio/playback_device.h"
 #include "audio/sdl_playback_device.h"
 #include "audio/sound_output.h"
 #include "tests/audio/sound_server.h"
-
-#include <memory>
 
 namespace hayakuchi::bench {
 
@@ -19,14 +17,9 @@ struct PlaybackWay {
     SoundOutput::DeviceOpener open;
 };
 
-inline std::unique_ptr<PlaybackDevice> openPipeWireStreamOrSdl() {
-    auto device = openPipeWirePlaybackDevice();
-    return device ? std::move(device) : openSdlPlaybackDevice();
-}
-
 inline constexpr PlaybackWay ThroughSdl = {"SDL", "sdl", openSdlPlaybackDevice};
-inline constexpr PlaybackWay ThroughPipeWire = {"PipeWire stream", "stream",
-                                                openPipeWireStreamOrSdl};
+// The drill's own choice, which under PipeWire is PipeWire's own stream.
+inline constexpr PlaybackWay ThroughPipeWire = {"PipeWire stream", "stream", openPlaybackDevice};
 
 // One column of figures: an arrangement and a way to it. PipeWire's own stream reaches PipeWire
 // only; under PulseAudio SDL alone plays.
