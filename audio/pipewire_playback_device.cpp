@@ -1,5 +1,7 @@
 #include "audio/pipewire_playback_device.h"
 
+#include "audio/sample_queue.h"
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -91,8 +93,7 @@ private:
     std::atomic<bool> lost_{false};
 
     mutable std::mutex queueMutex_;
-    std::vector<std::uint8_t> queued_;
-    std::size_t played_ = 0; // bytes of queued_ already handed to the graph
+    SampleQueue queued_;
     std::atomic<std::uint64_t> pulled_{0};
 };
 
@@ -252,15 +253,7 @@ void PipeWirePlaybackDevice::fill(pw_buffer* buffer) {
     std::size_t taken = 0;
     {
         std::lock_guard lock(queueMutex_);
-        taken = std::min(bytes, queued_.size() - played_);
-        if (taken > 0) { // an empty queue may have no storage at all
-            std::memcpy(out, queued_.data() + played_, taken);
-            played_ += taken;
-        }
-        if (played_ == queued_.size()) {
-            queued_.clear();
-            played_ = 0;
-        }
+        taken = queued_.take({out, bytes});
     }
     std::memset(out + taken, 0, bytes - taken); // 0.0f is all zero bytes
     pulled_ += taken;
@@ -272,25 +265,20 @@ void PipeWirePlaybackDevice::fill(pw_buffer* buffer) {
 void PipeWirePlaybackDevice::clear() {
     std::lock_guard lock(queueMutex_);
     queued_.clear();
-    played_ = 0;
 }
 
 void PipeWirePlaybackDevice::queue(std::span<const std::uint8_t> samples) {
     if (!running()) {
         return;
     }
+    std::vector<std::uint8_t> piece(samples.begin(), samples.end());
     std::lock_guard lock(queueMutex_);
-    // What was handed out goes first, so that the queue does not grow with every piece.
-    if (played_ > 0) {
-        queued_.erase(queued_.begin(), queued_.begin() + static_cast<std::ptrdiff_t>(played_));
-        played_ = 0;
-    }
-    queued_.insert(queued_.end(), samples.begin(), samples.end());
+    queued_.push(std::move(piece));
 }
 
 double PipeWirePlaybackDevice::queuedSeconds() const {
     std::lock_guard lock(queueMutex_);
-    return playingSeconds(queued_.size() - played_, format_);
+    return playingSeconds(queued_.size(), format_);
 }
 
 } // namespace
