@@ -20,12 +20,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The first piece is small so that it is queued at once. Each piece after it is no longer than
-// what is already queued ahead of it, so that it is ready before that has played wherever
-// converting runs faster than playing (a slowed piece takes a slow machine a good part of its
-// length), up to the larger pieces the rest follows in, kept about a second ahead of the device:
-// enough to ride out a busy machine, while a long recording (or a tiny file that claims an
-// absurdly low rate) never sits in memory converted whole.
+// The first piece is small so that it is queued at once; the rest follows in larger pieces, kept
+// about a second ahead of the device: enough to ride out a busy machine, while a long recording
+// (or a tiny file that claims an absurdly low rate) never sits in memory converted whole.
 constexpr double FirstPieceSeconds = 0.05;
 constexpr double LaterPieceSeconds = 0.5;
 constexpr double QueuedAheadSeconds = 1.0;
@@ -142,8 +139,7 @@ struct SoundOutput::Impl {
         }
         SlowedConversion conversion(*recording, device.format(), wanted.speed);
         for (auto piece = conversion.next(FirstPieceSeconds); !piece.empty();
-             piece = conversion.next(
-                 std::clamp(device.queuedSeconds(), FirstPieceSeconds, LaterPieceSeconds))) {
+             piece = conversion.next(LaterPieceSeconds)) {
             device.queue(piece);
             for (double ahead = device.queuedSeconds(); ahead > QueuedAheadSeconds;
                  ahead = device.queuedSeconds()) {
