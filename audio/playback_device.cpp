@@ -1,6 +1,7 @@
 #include "audio/playback_device.h"
 
 #include "audio/pipewire_playback_device.h"
+#include "audio/pulse_playback_device.h"
 #include "audio/sdl_playback_device.h"
 
 #include <cstdlib>
@@ -17,13 +18,23 @@ double playingSeconds(std::uint64_t bytes, const SDL_AudioSpec& format) {
 }
 
 std::unique_ptr<PlaybackDevice> openPlaybackDevice() {
-    // PipeWire's own stream is filled exactly as each cycle of its graph asks, at a latency the
-    // stream requests; SDL 2.26's PipeWire driver hands over one whole buffer of its own each
-    // cycle, and through PipeWire's PulseAudio service a request waits out its larger buffers.
-    // A user who names an SDL driver other than PipeWire's gets that one.
+    // Each server's own stream is filled as the server asks, at a latency the stream requests,
+    // and a new sound starts at once: SDL 2.26's PipeWire driver hands over one whole buffer of
+    // its own each cycle, its PulseAudio driver waits until a whole buffer fits, and through
+    // PipeWire's PulseAudio service a request waits out its larger buffers. PipeWire is asked
+    // first, since where it runs its PulseAudio service answers too. A user who names an SDL
+    // driver gets that server, and SDL's own driver for any other.
     const char* named = std::getenv("SDL_AUDIODRIVER");
-    if (named == nullptr || *named == '\0' || std::string_view(named) == "pipewire") {
+    const auto wants = [named](std::string_view driver) {
+        return named == nullptr || *named == '\0' || named == driver;
+    };
+    if (wants("pipewire")) {
         if (auto device = openPipeWirePlaybackDevice()) {
+            return device;
+        }
+    }
+    if (wants("pulseaudio")) {
+        if (auto device = openPulsePlaybackDevice()) {
             return device;
         }
     }

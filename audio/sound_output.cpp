@@ -20,9 +20,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The first piece is small so that it is queued at once; the rest follows in larger pieces, kept
-// about a second ahead of the device: enough to ride out a busy machine, while a long recording
-// (or a tiny file that claims an absurdly low rate) never sits in memory converted whole.
+// The first piece is small so that it is queued at once; each after it is three times the one
+// before, so that it is ready before the one in front has played even where converting is slow
+// (a device that holds only a few milliseconds runs dry otherwise), up to the larger pieces the
+// rest follows in, kept about a second ahead of the device: enough to ride out a busy machine,
+// while a long recording (or a tiny file that claims an absurdly low rate) never sits in memory
+// converted whole.
 constexpr double FirstPieceSeconds = 0.05;
 constexpr double LaterPieceSeconds = 0.5;
 constexpr double QueuedAheadSeconds = 1.0;
@@ -138,8 +141,10 @@ struct SoundOutput::Impl {
             return;
         }
         SlowedConversion conversion(*recording, device.format(), wanted.speed);
-        for (auto piece = conversion.next(FirstPieceSeconds); !piece.empty();
-             piece = conversion.next(LaterPieceSeconds)) {
+        double pieceSeconds = FirstPieceSeconds;
+        for (auto piece = conversion.next(pieceSeconds); !piece.empty();
+             pieceSeconds = std::min(3 * pieceSeconds, LaterPieceSeconds),
+                  piece = conversion.next(pieceSeconds)) {
             device.queue(piece);
             for (double ahead = device.queuedSeconds(); ahead > QueuedAheadSeconds;
                  ahead = device.queuedSeconds()) {

@@ -1,7 +1,7 @@
 // Sound output figures under each sound server arrangement side by side (PulseAudio; PipeWire
 // with its PulseAudio service; PipeWire alone), through SDL (the way the drill played before it
-// had PipeWire's own stream) and, under PipeWire, through PipeWire's own stream (the way it plays
-// now): which way played, the quantum PipeWire's graph ran at, request → first audible
+// had the servers' own streams) and through the server's own stream (the way it plays now):
+// which way played, the quantum PipeWire's graph ran at, request → first audible
 // sample at the sound server for the 1st and the 10th request, at full speed and slowed as the
 // practice keys ask, against a device opened at the request on an idle sink, and how long letting
 // go of the output takes. Then the caller's cost of
@@ -53,6 +53,9 @@ double median(std::vector<double> values) {
 
 // When a request was heard, in ms after it was made: `atServer` estimates when the null sink
 // played its first sample, `reachedRecorder` is when that sample arrived here (an upper bound).
+// The estimate takes each piece the recorder gets to have just been played; a sink that renders
+// ahead of the clock (PulseAudio's null sink does, by up to its latency) hands pieces over
+// early, and the estimate falls below what was heard, even below zero. Read the upper bound there.
 struct Latency {
     double atServer = NAN;
     double reachedRecorder = NAN;
@@ -148,6 +151,7 @@ struct RequestFigures {
     Latency first;
     Latency tenth;
     std::vector<double> allAtServer;
+    std::vector<double> allReached;
     std::vector<double> playCallUs;
     std::string driver;      // the SDL driver that played them, or PipeWire's own stream
     std::size_t quantum = 0; // frames per cycle of PipeWire's graph while they played
@@ -206,12 +210,17 @@ RequestFigures keptRunning(MonitorCapture& capture, const std::string& tone, dou
             figures.playCallUs.push_back(ms(Clock::now() - start) * 1000);
         });
         figures.allAtServer.push_back(heard.atServer);
+        figures.allReached.push_back(heard.reachedRecorder);
         (i == 0 ? figures.first : figures.tenth) = heard;
         std::this_thread::sleep_for(std::chrono::milliseconds(150 + 40 * (i % 4)));
     }
     // Asked while the output still holds its device: SDL names none once it is let go.
     const char* driver = SDL_GetCurrentAudioDriver();
-    figures.driver = driver ? driver : (SDL_WasInit(SDL_INIT_AUDIO) ? "none" : "pipewire stream");
+    figures.driver = driver                             ? driver
+                     : SDL_WasInit(SDL_INIT_AUDIO) != 0 ? "none"
+                     : testsupport::testSoundServer() == testsupport::SoundServerKind::PulseAudio
+                         ? "pulse stream"
+                         : "pipewire stream";
     figures.quantum = quantum ? quantum->framesAt(MonitorCapture::Rate) : 0;
     return figures;
 }
@@ -323,6 +332,11 @@ int main() {
     row("all ten at the server: max", [&](const ServerFigures& f) {
         return fixed(*std::max_element(f.normal.allAtServer.begin(), f.normal.allAtServer.end()));
     });
+    row("all ten reached the recorder: median",
+        [&](const ServerFigures& f) { return fixed(median(f.normal.allReached)); });
+    row("all ten reached the recorder: max", [&](const ServerFigures& f) {
+        return fixed(*std::max_element(f.normal.allReached.begin(), f.normal.allReached.end()));
+    });
     const struct {
         const char* name;
         RequestFigures ServerFigures::*figures;
@@ -338,6 +352,11 @@ int main() {
             [&](const ServerFigures& f) { return fixed(of(f).tenth.atServer); });
         row((std::string(slowed.name) + ": all ten, median").c_str(),
             [&](const ServerFigures& f) { return fixed(median(of(f).allAtServer)); });
+        row((std::string(slowed.name) + ": reached recorder, 1st/10th").c_str(),
+            [&](const ServerFigures& f) {
+                return fixed(of(f).first.reachedRecorder) + " / " +
+                       fixed(of(f).tenth.reachedRecorder);
+            });
     }
     row("baseline: opened at the request, idle sink",
         [&](const ServerFigures& f) { return fixed(f.baseline.atServer); });

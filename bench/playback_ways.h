@@ -1,8 +1,8 @@
 #pragma once
 
 // The ways to the sound server the sound benchmarks compare, side by side under each arrangement:
-// through SDL, as the drill played before it had PipeWire's own stream, and through PipeWire's
-// own stream, as it plays wherever PipeWire runs now.
+// through SDL, as the drill played before it had the servers' own streams, and through the
+// server's own stream (PipeWire's or PulseAudio's), as it plays now.
 
 #include "audio/playback_device.h"
 #include "audio/sdl_playback_device.h"
@@ -18,11 +18,11 @@ struct PlaybackWay {
 };
 
 inline constexpr PlaybackWay ThroughSdl = {"SDL", "sdl", openSdlPlaybackDevice};
-// The drill's own choice, which under PipeWire is PipeWire's own stream.
-inline constexpr PlaybackWay ThroughPipeWire = {"PipeWire stream", "stream", openPlaybackDevice};
+// The drill's own choice: the stream of whichever server answers.
+inline constexpr PlaybackWay ThroughOwnStream = {"the server's own stream", "stream",
+                                                 openPlaybackDevice};
 
-// One column of figures: an arrangement and a way to it. PipeWire's own stream reaches PipeWire
-// only; under PulseAudio SDL alone plays.
+// One column of figures: an arrangement and a way to it.
 struct PlaybackColumn {
     testsupport::SoundServerKind kind;
     const PlaybackWay* way;
@@ -30,11 +30,12 @@ struct PlaybackColumn {
 };
 
 inline constexpr PlaybackColumn PlaybackColumns[] = {
-    {testsupport::SoundServerKind::PulseAudio, &ThroughSdl, "PulseAudio"},
+    {testsupport::SoundServerKind::PulseAudio, &ThroughSdl, "PA SDL"},
+    {testsupport::SoundServerKind::PulseAudio, &ThroughOwnStream, "PA stream"},
     {testsupport::SoundServerKind::PipeWireWithPulse, &ThroughSdl, "PW+pulse SDL"},
-    {testsupport::SoundServerKind::PipeWireWithPulse, &ThroughPipeWire, "PW+pulse stream"},
+    {testsupport::SoundServerKind::PipeWireWithPulse, &ThroughOwnStream, "PW+pulse stream"},
     {testsupport::SoundServerKind::PipeWireAlone, &ThroughSdl, "PW alone SDL"},
-    {testsupport::SoundServerKind::PipeWireAlone, &ThroughPipeWire, "PW alone stream"},
+    {testsupport::SoundServerKind::PipeWireAlone, &ThroughOwnStream, "PW alone stream"},
 };
 
 } // namespace hayakuchi::bench

@@ -3,8 +3,8 @@
 // bench_audio_latency compares them), a tone of N seconds (default 30) is played through the sound
 // output while two processes keep both cores busy, and recorded from the sink. Prints, for each,
 // how long was heard against how long was played, the dropouts (quiet runs longer than 2 ms inside
-// the tone) and the longest of them. Exits 1 when the way the drill plays now (SDL under
-// PulseAudio, PipeWire's own stream under PipeWire) had a dropout.
+// the tone) and the longest of them. Exits 1 when the way the drill plays now (the server's own
+// stream) had a dropout.
 //
 // Starts its own servers (tests/audio/sound_server.h); PulseAudio, PipeWire, WirePlumber and
 // pipewire-pulse must be installed (scripts/lib/deps.sh).
@@ -147,12 +147,10 @@ int main(int argc, char** argv) {
     row("dropouts (quiet > 2 ms)", [](const SoakFigures& f) { return std::to_string(f.dropouts); });
     row("longest dropout, ms", [&](const SoakFigures& f) { return fixed(f.longestDropoutMs); });
 
-    // The drill's own way under each arrangement: PulseAudio through SDL, PipeWire its stream.
+    // The drill's own way under each arrangement: the server's own stream.
     bool goalMet = true;
     for (std::size_t i = 0; i < figures.size(); ++i) {
-        const auto& column = bench::PlaybackColumns[i];
-        const bool drillsWay = column.kind == testsupport::SoundServerKind::PulseAudio ||
-                               column.way == &bench::ThroughPipeWire;
+        const bool drillsWay = bench::PlaybackColumns[i].way == &bench::ThroughOwnStream;
         if (drillsWay && (!figures[i].measured || figures[i].dropouts > 0)) {
             goalMet = false;
         }

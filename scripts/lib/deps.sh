@@ -5,7 +5,7 @@ hk_packages_build=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
     qt6-charts-dev libqt6sql6-sqlite
-    libsdl2-dev libasound2-dev libpipewire-0.3-dev
+    libsdl2-dev libasound2-dev libpipewire-0.3-dev libpulse-dev
     libsonic-dev libicu-dev
     libmecab-dev libcli11-dev
     fonts-ipafont-gothic

@@ -121,22 +121,16 @@ protected:
     SoundOutput output_;
 };
 
-// Which server answers chooses the way to it: PipeWire's own stream wherever PipeWire runs (with
-// or without its PulseAudio service), SDL's PulseAudio driver under PulseAudio.
+// Each server is reached through its own stream, PipeWire's or PulseAudio's, never through SDL's
+// drivers, which wait out buffers of their own in front of every sound.
 TEST_F(SoundOutputTest, TheRunningServerIsReachedThroughItsOwnWay) {
     tone("t0001.wav", {440, 0.3, 44100, 1, {}});
     const auto from = capture_->sampleCount();
     output_.play("t0001.wav");
     ASSERT_TRUE(waitHeard(from)) << "not heard";
-    const auto server = testsupport::testSoundServer();
-    if (server == testsupport::SoundServerKind::PulseAudio) {
-        EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "pulseaudio");
-    } else {
-        // Nothing but PipeWire's own stream plays without SDL's audio.
-        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u)
-            << "SDL's " << (SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "(none)")
-            << " driver played under " << testsupport::nameOf(server);
-    }
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u)
+        << "SDL's " << (SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "(none)")
+        << " driver played under " << testsupport::nameOf(testsupport::testSoundServer());
 }
 
 TEST_F(SoundOutputTest, EveryEncodingIsHeardAtItsFrequencyAndLength) {

@@ -146,10 +146,6 @@ const char* expectedDriver(SoundServerKind kind) {
     return kind == SoundServerKind::PulseAudio ? "pulseaudio" : "pipewire";
 }
 
-bool closingWaitsForTheServer(SoundServerKind kind) {
-    return kind == SoundServerKind::PulseAudio;
-}
-
 PrivateSink::PrivateSink(const std::string& purpose) : kind_(testSoundServer()) {
     const auto name =
         "hayakuchi_test_" + std::to_string(getpid()) + (purpose.empty() ? "" : "_" + purpose);

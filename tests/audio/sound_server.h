@@ -23,11 +23,9 @@ enum class SoundServerKind {
 SoundServerKind testSoundServer();
 // Its name, as in HAYAKUCHI_TEST_SERVER.
 const char* nameOf(SoundServerKind kind);
-// The way the drill is to play under it, as SDL_AUDIODRIVER names it: "pipewire" (PipeWire's own
-// stream) wherever PipeWire runs, "pulseaudio" (SDL's driver) under PulseAudio.
+// The server the drill is to play to under it, as SDL_AUDIODRIVER names it: "pipewire" wherever
+// PipeWire runs, "pulseaudio" under PulseAudio.
 const char* expectedDriver(SoundServerKind kind);
-// Whether closing the sound output waits for the server's answer: SDL's PulseAudio driver does.
-bool closingWaitsForTheServer(SoundServerKind kind);
 
 // A null sink of this test process's own on the running sound server, made the default output
 // of everything this process starts or opens from then on (PULSE_SINK for PulseAudio clients,

@@ -189,18 +189,16 @@ TEST_F(ProgramFaults, ClosingTheWindowWhileTheSoundServerHangsEndsTheProgram) {
     const auto window = startProgram();
     ASSERT_TRUE(window) << "the main window did not appear";
     ASSERT_NO_FATAL_FAILURE(hearFirstItem(*window, testsupport::PrivateSoundServer::Sink));
-    // Letting go of the sound device through the PulseAudio protocol then waits for an answer
-    // that never comes.
+    // The server answers nothing from here on; letting go of the stream must not wait for it.
     server.freeze();
     std::this_thread::sleep_for(300ms);
     const auto took = closeWindow(*window);
     server.thaw();
     ASSERT_TRUE(took);
-    // The program gives the sound output a second to let go, then ends all the same, and says so.
+    // The program would give the sound output a second to let go, then end all the same; the
+    // servers' own streams let go at once.
     EXPECT_LT(*took, 3.0);
-    if (testsupport::closingWaitsForTheServer(server.kind())) {
-        EXPECT_TRUE(forcedByTheExitDeadline()) << "the sound output let go of a hanging server";
-    }
+    EXPECT_FALSE(forcedByTheExitDeadline()) << "the sound output waited for a hanging server";
 }
 
 TEST_F(ProgramFaults, ClosingTheWindowAsSoonAsItShowsEndsTheProgram) {
