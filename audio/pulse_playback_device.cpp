@@ -149,10 +149,11 @@ template <typename Done> bool PulsePlaybackDevice::waitFor(Done done) {
 }
 
 bool PulsePlaybackDevice::connectStream(std::uint32_t rate) {
-    const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, rate, Channels};
+    const pa_sample_spec sampleFormat{PA_SAMPLE_FLOAT32NE, rate, Channels};
     pa_proplist* properties = pa_proplist_new();
     pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, "music");
-    stream_ = pa_stream_new_with_proplist(context_, "Recording", &spec, nullptr, properties);
+    stream_ =
+        pa_stream_new_with_proplist(context_, "Recording", &sampleFormat, nullptr, properties);
     pa_proplist_free(properties);
     if (stream_ == nullptr) {
         return false;
@@ -163,8 +164,8 @@ bool PulsePlaybackDevice::connectStream(std::uint32_t rate) {
     format_.silence = 0;
     pa_stream_set_state_callback(stream_, streamChanged, this);
     pa_stream_set_write_callback(stream_, writable, this);
-    const auto bytesFor = [&spec](std::chrono::microseconds span) {
-        return static_cast<std::uint32_t>(pa_usec_to_bytes(span.count(), &spec));
+    const auto bytesFor = [&sampleFormat](std::chrono::microseconds span) {
+        return static_cast<std::uint32_t>(pa_usec_to_bytes(span.count(), &sampleFormat));
     };
     pa_buffer_attr buffer{};
     buffer.maxlength = static_cast<std::uint32_t>(-1);
