@@ -61,12 +61,22 @@ double median(std::vector<double> values) {
 // The estimate takes each piece the recorder gets to have just been played; a sink that renders
 // ahead of the clock (PulseAudio's null sink does, by up to its latency) hands pieces over
 // early, and the estimate falls below what was heard, even below zero. Read the upper bound there.
+// A sound heard shorter than it plays lost a cycle or more on its way, in the server's graph
+// (pw-profiler shows its cycles late then) or in the recorder, and its first sample was heard
+// that much later: `cutShort` tells such a figure apart.
 struct Latency {
     double atServer = NAN;
     double reachedRecorder = NAN;
+    bool cutShort = false;
 };
 
-template <typename Request> Latency latency(MonitorCapture& capture, Request&& request) {
+// The tone every request plays, and how long a sound may be heard shorter than it plays without
+// counting as cut: less than a cycle.
+constexpr double ToneSeconds = 0.15;
+constexpr double LengthTolerance = 0.002;
+
+template <typename Request>
+Latency latency(MonitorCapture& capture, double playedSeconds, Request&& request) {
     const auto from = capture.sampleCount();
     const auto asked = Clock::now();
     request();
@@ -75,7 +85,9 @@ template <typename Request> Latency latency(MonitorCapture& capture, Request&& r
         return {};
     }
     const auto first = from + heard->begin;
-    return {ms(capture.timeOf(first) - asked), ms(capture.arrivalOf(first) - asked)};
+    const double heardSeconds = static_cast<double>(heard->length()) / capture.rate();
+    return {ms(capture.timeOf(first) - asked), ms(capture.arrivalOf(first) - asked),
+            heardSeconds < playedSeconds - LengthTolerance};
 }
 
 // The baseline: the device opened at the request, on a sound server that was idle before, as
@@ -84,7 +96,7 @@ Latency openedAtRequestOnIdleServer(const std::string& tone, SoundOutput::Device
     testsupport::PrivateSink idle("idle");
     MonitorCapture capture(idle.name());
     std::optional<SoundOutput> output;
-    return latency(capture, [&] {
+    return latency(capture, ToneSeconds, [&] {
         output.emplace(open);
         output->play(tone);
     });
@@ -160,6 +172,7 @@ struct RequestFigures {
     std::vector<double> playCallUs;
     std::string driver;      // the SDL driver that played them, or PipeWire's own stream
     std::size_t quantum = 0; // frames per cycle of PipeWire's graph while they played
+    int cutShort = 0;        // requests heard shorter than they play
 };
 
 // The quantum PipeWire's graph runs at while it lives, read from pw-profiler's log of the graph's
@@ -209,13 +222,14 @@ RequestFigures keptRunning(MonitorCapture& capture, const std::string& tone, dou
         quantum.emplace(folder / "profiler.log");
     }
     for (int i = 0; i < 10; ++i) {
-        const auto heard = latency(capture, [&] {
+        const auto heard = latency(capture, ToneSeconds / speed, [&] {
             const auto start = Clock::now();
             output.play(tone, speed);
             figures.playCallUs.push_back(ms(Clock::now() - start) * 1000);
         });
         figures.allAtServer.push_back(heard.atServer);
         figures.allReached.push_back(heard.reachedRecorder);
+        figures.cutShort += heard.cutShort ? 1 : 0;
         (i == 0 ? figures.first : figures.tenth) = heard;
         // The wait ends on a piece from the recorder, which comes in step with the server's
         // cycles. Each press then falls 0.6 ms later in the cycle than the one before, so the ten
@@ -299,7 +313,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     testsupport::ScratchFolder files;
-    const auto tone = testsupport::makeTone(files, "tone.wav", {440, 0.15, 44100, 1, {}});
+    const auto tone = testsupport::makeTone(files, "tone.wav", {440, ToneSeconds, 44100, 1, {}});
     const auto longRecording =
         testsupport::makeTone(files, "ten-seconds.wav", {440, 10.0, 44100, 2, {"-b", "16"}});
     const auto adpcmRecording = testsupport::makeTone(files, "ten-seconds-adpcm.wav",
@@ -379,14 +393,21 @@ int main(int argc, char** argv) {
             [&](const ServerFigures& f) { return fixed(of(f).first.atServer); });
         row((std::string(slowed.name) + ": 10th at the server").c_str(),
             [&](const ServerFigures& f) { return fixed(of(f).tenth.atServer); });
-        row((std::string(slowed.name) + ": all ten, median").c_str(),
-            [&](const ServerFigures& f) { return fixed(median(of(f).allAtServer)); });
+        row((std::string(slowed.name) + ": all ten, median / max").c_str(),
+            [&](const ServerFigures& f) {
+                const auto& all = of(f).allAtServer;
+                return fixed(median(all)) + " / " +
+                       fixed(*std::max_element(all.begin(), all.end()));
+            });
         row((std::string(slowed.name) + ": reached recorder, 1st/10th").c_str(),
             [&](const ServerFigures& f) {
                 return fixed(of(f).first.reachedRecorder) + " / " +
                        fixed(of(f).tenth.reachedRecorder);
             });
     }
+    row("requests heard cut short, of all thirty", [](const ServerFigures& f) {
+        return std::to_string(f.normal.cutShort + f.slowed75.cutShort + f.slowed60.cutShort);
+    });
     row("baseline: opened at the request, idle sink",
         [&](const ServerFigures& f) { return fixed(f.baseline.atServer); });
     row("play() on the caller's thread, median us",
