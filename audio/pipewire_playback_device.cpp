@@ -21,7 +21,8 @@ using Clock = std::chrono::steady_clock;
 
 // The cycle the stream asks the graph for: 256 frames, about 5.8 ms at 44.1 kHz and 5.3 ms at
 // 48 kHz (PipeWire converts the fraction to its own rate and rounds down to a power of two, so
-// 256/44100 is 256 frames at either rate). A request is heard within one or two cycles. Each
+// 256/44100 is 256 frames at either rate). A request waits for the next cycle and is heard at
+// the end of that one: within 11.3 ms at 48 kHz, desktops' rate, and 12.2 ms at 44.1 kHz. Each
 // cycle is filled exactly as the graph asks, so nothing stands queued in front of a new sound,
 // whatever cycle other programs make the graph run at. Half that cycle gave a dropout now and
 // then beside two busy processes.

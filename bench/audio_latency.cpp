@@ -1,13 +1,16 @@
+// bench_audio_latency [--pipewire-rate HZ]
 // Sound output figures under each sound server arrangement side by side (PulseAudio; PipeWire
 // with its PulseAudio service; PipeWire alone), through SDL (the way the drill played before it
 // had the servers' own streams) and through the server's own stream (the way it plays now):
-// which way played, the quantum PipeWire's graph ran at, request → first audible
+// which way played, the rate and quantum the server ran at, request → first audible
 // sample at the sound server for the 1st and the 10th request, at full speed and slowed as the
 // practice keys ask, against a device opened at the request on an idle sink, and how long letting
 // go of the output takes. Then the caller's cost of
 // play(), and the decode of a 10 s 44.1 kHz stereo recording into the device format, against
 // reading its bytes.
 //
+// Each server runs at its own default rate, as on a desktop: PulseAudio at 44.1 kHz, PipeWire at
+// 48 kHz unless --pipewire-rate names another (44100: the rate the tests run it at).
 // Each arrangement is a private server this benchmark starts (tests/audio/sound_server.h), so
 // PulseAudio, PipeWire, WirePlumber and pipewire-pulse must be installed (scripts/lib/deps.sh).
 
@@ -27,11 +30,13 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <sstream>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -56,12 +61,22 @@ double median(std::vector<double> values) {
 // The estimate takes each piece the recorder gets to have just been played; a sink that renders
 // ahead of the clock (PulseAudio's null sink does, by up to its latency) hands pieces over
 // early, and the estimate falls below what was heard, even below zero. Read the upper bound there.
+// A sound heard shorter than it plays lost a cycle or more on its way, in the server's graph
+// (pw-profiler shows its cycles late then) or in the recorder, and its first sample was heard
+// that much later: `cutShort` tells such a figure apart.
 struct Latency {
     double atServer = NAN;
     double reachedRecorder = NAN;
+    bool cutShort = false;
 };
 
-template <typename Request> Latency latency(MonitorCapture& capture, Request&& request) {
+// The tone every request plays, and how long a sound may be heard shorter than it plays without
+// counting as cut: less than a cycle.
+constexpr double ToneSeconds = 0.15;
+constexpr double LengthTolerance = 0.002;
+
+template <typename Request>
+Latency latency(MonitorCapture& capture, double playedSeconds, Request&& request) {
     const auto from = capture.sampleCount();
     const auto asked = Clock::now();
     request();
@@ -70,7 +85,9 @@ template <typename Request> Latency latency(MonitorCapture& capture, Request&& r
         return {};
     }
     const auto first = from + heard->begin;
-    return {ms(capture.timeOf(first) - asked), ms(capture.arrivalOf(first) - asked)};
+    const double heardSeconds = static_cast<double>(heard->length()) / capture.rate();
+    return {ms(capture.timeOf(first) - asked), ms(capture.arrivalOf(first) - asked),
+            heardSeconds < playedSeconds - LengthTolerance};
 }
 
 // The baseline: the device opened at the request, on a sound server that was idle before, as
@@ -79,7 +96,7 @@ Latency openedAtRequestOnIdleServer(const std::string& tone, SoundOutput::Device
     testsupport::PrivateSink idle("idle");
     MonitorCapture capture(idle.name());
     std::optional<SoundOutput> output;
-    return latency(capture, [&] {
+    return latency(capture, ToneSeconds, [&] {
         output.emplace(open);
         output->play(tone);
     });
@@ -155,6 +172,7 @@ struct RequestFigures {
     std::vector<double> playCallUs;
     std::string driver;      // the SDL driver that played them, or PipeWire's own stream
     std::size_t quantum = 0; // frames per cycle of PipeWire's graph while they played
+    int cutShort = 0;        // requests heard shorter than they play
 };
 
 // The quantum PipeWire's graph runs at while it lives, read from pw-profiler's log of the graph's
@@ -204,15 +222,21 @@ RequestFigures keptRunning(MonitorCapture& capture, const std::string& tone, dou
         quantum.emplace(folder / "profiler.log");
     }
     for (int i = 0; i < 10; ++i) {
-        const auto heard = latency(capture, [&] {
+        const auto heard = latency(capture, ToneSeconds / speed, [&] {
             const auto start = Clock::now();
             output.play(tone, speed);
             figures.playCallUs.push_back(ms(Clock::now() - start) * 1000);
         });
         figures.allAtServer.push_back(heard.atServer);
         figures.allReached.push_back(heard.reachedRecorder);
+        figures.cutShort += heard.cutShort ? 1 : 0;
         (i == 0 ? figures.first : figures.tenth) = heard;
-        std::this_thread::sleep_for(std::chrono::milliseconds(150 + 40 * (i % 4)));
+        // The wait ends on a piece from the recorder, which comes in step with the server's
+        // cycles. Each press then falls 0.6 ms later in the cycle than the one before, so the ten
+        // spread over a whole cycle (5.3 to 5.8 ms under PipeWire) as a learner's presses do,
+        // instead of landing where this rhythm happens to put them.
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(150'000 + 40'000 * (i % 4) + 600 * i));
     }
     // Asked while the output still holds its device: SDL names none once it is let go.
     const char* driver = SDL_GetCurrentAudioDriver();
@@ -221,7 +245,7 @@ RequestFigures keptRunning(MonitorCapture& capture, const std::string& tone, dou
                      : testsupport::testSoundServer() == testsupport::SoundServerKind::PulseAudio
                          ? "pulse stream"
                          : "pipewire stream";
-    figures.quantum = quantum ? quantum->framesAt(MonitorCapture::Rate) : 0;
+    figures.quantum = quantum ? quantum->framesAt(capture.rate()) : 0;
     return figures;
 }
 
@@ -231,6 +255,7 @@ struct ServerFigures {
     RequestFigures slowed75;
     RequestFigures slowed60;
     Latency baseline;
+    int rate = 0; // the server's, in Hz
     double destroyedWhilePlayingMs = NAN;
     double destroyedOnIdleSinkMs = NAN;
 };
@@ -238,26 +263,28 @@ struct ServerFigures {
 std::optional<ServerFigures> underServer(testsupport::SoundServerKind kind,
                                          const bench::PlaybackWay& way,
                                          const testsupport::ScratchFolder& files,
-                                         const std::string& tone,
-                                         const std::string& longRecording) {
+                                         const std::string& tone, const std::string& longRecording,
+                                         int pipeWireRate) {
     // The helpers record and make sinks the way this server wants.
     setenv("HAYAKUCHI_TEST_SERVER", testsupport::nameOf(kind), 1);
     const auto folder = files.path() / (std::string(testsupport::nameOf(kind)) + "-" + way.folder);
     std::filesystem::create_directories(folder);
-    testsupport::PrivateSoundServer server(folder, kind);
+    const int rate = bench::rateUnder(kind, pipeWireRate);
+    testsupport::PrivateSoundServer server(folder, kind, rate);
     if (!server.start()) {
         std::fprintf(stderr, "%s did not start (logs in %s)\n", testsupport::nameOf(kind),
                      folder.c_str());
         return std::nullopt;
     }
     testsupport::PrivateSink sink;
-    MonitorCapture capture(sink.name());
+    MonitorCapture capture(sink.name(), rate);
     if (sink.name().empty() || !capture.waitLive(5s)) {
         std::fprintf(stderr, "%s: nothing recorded from a sink of its own\n",
                      testsupport::nameOf(kind));
         return std::nullopt;
     }
     ServerFigures figures;
+    figures.rate = rate;
     figures.normal = keptRunning(capture, tone, 1.0, way, folder);
     // The practice keys' slower plays, stretched as they stream.
     figures.slowed75 = keptRunning(capture, tone, 0.75, way, folder);
@@ -270,9 +297,23 @@ std::optional<ServerFigures> underServer(testsupport::SoundServerKind kind,
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    int pipeWireRate = testsupport::PipeWireDefaultRate;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--pipewire-rate" && i + 1 < argc) {
+            pipeWireRate = std::atoi(argv[++i]);
+        } else {
+            std::fprintf(stderr, "usage: bench_audio_latency [--pipewire-rate HZ]\n");
+            return 2;
+        }
+    }
+    if (pipeWireRate < 8000 || pipeWireRate > 192000) {
+        std::fprintf(stderr, "bench_audio_latency: --pipewire-rate wants a rate in Hz\n");
+        return 2;
+    }
     testsupport::ScratchFolder files;
-    const auto tone = testsupport::makeTone(files, "tone.wav", {440, 0.15, 44100, 1, {}});
+    const auto tone = testsupport::makeTone(files, "tone.wav", {440, ToneSeconds, 44100, 1, {}});
     const auto longRecording =
         testsupport::makeTone(files, "ten-seconds.wav", {440, 10.0, 44100, 2, {"-b", "16"}});
     const auto adpcmRecording = testsupport::makeTone(files, "ten-seconds-adpcm.wav",
@@ -288,7 +329,8 @@ int main() {
     for (const auto& column : columns) {
         std::fprintf(stderr, "measuring under %s through %s...\n", testsupport::nameOf(column.kind),
                      column.way->name);
-        auto measured = underServer(column.kind, *column.way, files, tone, longRecording);
+        auto measured =
+            underServer(column.kind, *column.way, files, tone, longRecording, pipeWireRate);
         if (!measured) {
             return 1;
         }
@@ -316,7 +358,8 @@ int main() {
     }
     std::printf("\n");
     row("way that played", [](const ServerFigures& f) { return f.normal.driver; });
-    row("graph's quantum, frames at 44.1 kHz", [](const ServerFigures& f) {
+    row("server's rate, Hz", [](const ServerFigures& f) { return std::to_string(f.rate); });
+    row("graph's quantum, frames at that rate", [](const ServerFigures& f) {
         return f.normal.quantum == 0 ? std::string("-") : std::to_string(f.normal.quantum);
     });
     row("1st request at the server",
@@ -350,14 +393,21 @@ int main() {
             [&](const ServerFigures& f) { return fixed(of(f).first.atServer); });
         row((std::string(slowed.name) + ": 10th at the server").c_str(),
             [&](const ServerFigures& f) { return fixed(of(f).tenth.atServer); });
-        row((std::string(slowed.name) + ": all ten, median").c_str(),
-            [&](const ServerFigures& f) { return fixed(median(of(f).allAtServer)); });
+        row((std::string(slowed.name) + ": all ten, median / max").c_str(),
+            [&](const ServerFigures& f) {
+                const auto& all = of(f).allAtServer;
+                return fixed(median(all)) + " / " +
+                       fixed(*std::max_element(all.begin(), all.end()));
+            });
         row((std::string(slowed.name) + ": reached recorder, 1st/10th").c_str(),
             [&](const ServerFigures& f) {
                 return fixed(of(f).first.reachedRecorder) + " / " +
                        fixed(of(f).tenth.reachedRecorder);
             });
     }
+    row("requests heard cut short, of all thirty", [](const ServerFigures& f) {
+        return std::to_string(f.normal.cutShort + f.slowed75.cutShort + f.slowed60.cutShort);
+    });
     row("baseline: opened at the request, idle sink",
         [&](const ServerFigures& f) { return fixed(f.baseline.atServer); });
     row("play() on the caller's thread, median us",

@@ -38,4 +38,11 @@ inline constexpr PlaybackColumn PlaybackColumns[] = {
     {testsupport::SoundServerKind::PipeWireAlone, &ThroughOwnStream, "PW alone stream"},
 };
 
+// The rate a server of that arrangement runs at for figures, as desktops run it: PipeWire's graph
+// at `pipeWireRate` (its own default, 48 kHz, unless a benchmark is asked for another), PulseAudio
+// at its own default, the tests' rate.
+inline int rateUnder(testsupport::SoundServerKind kind, int pipeWireRate) {
+    return kind == testsupport::SoundServerKind::PulseAudio ? testsupport::TestRate : pipeWireRate;
+}
+
 } // namespace hayakuchi::bench

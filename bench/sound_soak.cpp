@@ -1,10 +1,11 @@
-// bench_sound_soak [--seconds N]
+// bench_sound_soak [--seconds N] [--pipewire-rate HZ]
 // Dropouts on a busy machine: under each sound server arrangement and way to it (as
 // bench_audio_latency compares them), a tone of N seconds (default 30) is played through the sound
 // output while two processes keep both cores busy, and recorded from the sink. Prints, for each,
 // how long was heard against how long was played, the dropouts (quiet runs longer than 2 ms inside
 // the tone) and the longest of them. Exits 1 when the way the drill plays now (the server's own
-// stream) had a dropout.
+// stream) had a dropout. Each server runs at its own default rate, as on a desktop: PulseAudio at
+// 44.1 kHz, PipeWire at 48 kHz unless --pipewire-rate names another.
 //
 // Starts its own servers (tests/audio/sound_server.h); PulseAudio, PipeWire, WirePlumber and
 // pipewire-pulse must be installed (scripts/lib/deps.sh).
@@ -43,19 +44,20 @@ struct SoakFigures {
 };
 
 SoakFigures soak(const bench::PlaybackColumn& column, const testsupport::ScratchFolder& files,
-                 const std::string& tone, double seconds) {
+                 const std::string& tone, double seconds, int pipeWireRate) {
     setenv("HAYAKUCHI_TEST_SERVER", testsupport::nameOf(column.kind), 1);
     const auto folder =
         files.path() / (std::string(testsupport::nameOf(column.kind)) + "-" + column.way->folder);
     std::filesystem::create_directories(folder);
-    testsupport::PrivateSoundServer server(folder, column.kind);
+    const int rate = bench::rateUnder(column.kind, pipeWireRate);
+    testsupport::PrivateSoundServer server(folder, column.kind, rate);
     if (!server.start()) {
         std::fprintf(stderr, "%s did not start (logs in %s)\n", testsupport::nameOf(column.kind),
                      folder.c_str());
         return {};
     }
     testsupport::PrivateSink sink;
-    MonitorCapture capture(sink.name());
+    MonitorCapture capture(sink.name(), rate);
     if (sink.name().empty() || !capture.waitLive(5s)) {
         std::fprintf(stderr, "%s: nothing recorded from a sink of its own\n",
                      testsupport::nameOf(column.kind));
@@ -82,14 +84,14 @@ SoakFigures soak(const bench::PlaybackColumn& column, const testsupport::Scratch
     const auto sound = std::span(recorded).subspan(from + heard->begin, heard->length());
     SoakFigures figures;
     figures.measured = true;
-    figures.heardSeconds = testsupport::audibleSeconds(sound, MonitorCapture::Rate);
+    figures.heardSeconds = testsupport::audibleSeconds(sound, rate);
     // Quiet runs longer than 2 ms split the tone: each split is a dropout.
-    const auto stretches = testsupport::audibleStretches(sound, MonitorCapture::Rate / 500);
+    const auto stretches = testsupport::audibleStretches(sound, rate / 500);
     for (std::size_t i = 1; i < stretches.size(); ++i) {
         ++figures.dropouts;
-        figures.longestDropoutMs =
-            std::max(figures.longestDropoutMs,
-                     1000.0 * MonitorCapture::seconds(stretches[i].begin - stretches[i - 1].end));
+        figures.longestDropoutMs = std::max(
+            figures.longestDropoutMs,
+            1000.0 * static_cast<double>(stretches[i].begin - stretches[i - 1].end) / rate);
     }
     return figures;
 }
@@ -98,17 +100,24 @@ SoakFigures soak(const bench::PlaybackColumn& column, const testsupport::Scratch
 
 int main(int argc, char** argv) {
     double seconds = 30;
+    int pipeWireRate = testsupport::PipeWireDefaultRate;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--seconds" && i + 1 < argc) {
             seconds = std::atof(argv[++i]);
+        } else if (argument == "--pipewire-rate" && i + 1 < argc) {
+            pipeWireRate = std::atoi(argv[++i]);
         } else {
-            std::fprintf(stderr, "usage: bench_sound_soak [--seconds N]\n");
+            std::fprintf(stderr, "usage: bench_sound_soak [--seconds N] [--pipewire-rate HZ]\n");
             return 2;
         }
     }
     if (seconds <= 0) {
         std::fprintf(stderr, "bench_sound_soak: --seconds wants a positive number\n");
+        return 2;
+    }
+    if (pipeWireRate < 8000 || pipeWireRate > 192000) {
+        std::fprintf(stderr, "bench_sound_soak: --pipewire-rate wants a rate in Hz\n");
         return 2;
     }
     testsupport::ScratchFolder files;
@@ -121,7 +130,7 @@ int main(int argc, char** argv) {
     for (const auto& column : bench::PlaybackColumns) {
         std::fprintf(stderr, "playing %.0f s under %s through %s beside two busy processes...\n",
                      seconds, testsupport::nameOf(column.kind), column.way->name);
-        figures.push_back(soak(column, files, tone, seconds));
+        figures.push_back(soak(column, files, tone, seconds, pipeWireRate));
     }
 
     std::printf("\na %.0f s tone played beside two busy processes, recorded at the sink\n",

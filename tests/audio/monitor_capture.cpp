@@ -46,8 +46,9 @@ std::vector<std::string> sinkRecorderCommand(const std::string& sink, int rate) 
     return command;
 }
 
-MonitorCapture::MonitorCapture(const std::string& sink)
-    : recorder_(sinkRecorderCommand(sink, Rate), true), reader_([this] { readAll(); }) {}
+MonitorCapture::MonitorCapture(const std::string& sink, int rate)
+    : rate_(rate), recorder_(sinkRecorderCommand(sink, rate), true),
+      reader_([this] { readAll(); }) {}
 
 MonitorCapture::~MonitorCapture() {
     recorder_.stop();
@@ -111,7 +112,7 @@ bool MonitorCapture::waitHeard(std::size_t from, Clock::duration timeout) {
 std::optional<Stretch> MonitorCapture::waitEnded(std::size_t from, Clock::duration quiet,
                                                  Clock::duration timeout) {
     const auto quietSamples =
-        static_cast<std::size_t>(std::chrono::duration<double>(quiet).count() * Rate);
+        static_cast<std::size_t>(std::chrono::duration<double>(quiet).count() * rate_);
     const auto extentAfter = [from](std::span<const std::int16_t> s) {
         return from < s.size() ? audibleExtent(s.subspan(from)) : std::nullopt;
     };
@@ -147,9 +148,10 @@ MonitorCapture::Clock::time_point MonitorCapture::timeOf(std::size_t n) const {
                                         [](std::size_t i, const Arrival& a) { return i < a.end; });
     auto best = Clock::time_point::max();
     // A piece that was read late says little; the next pieces (within 0.2 s) bound it better.
-    for (auto it = first; it != arrivals_.end() && it->end <= n + Rate / 5; ++it) {
+    for (auto it = first;
+         it != arrivals_.end() && it->end <= n + static_cast<std::size_t>(rate_ / 5); ++it) {
         const auto later = std::chrono::duration_cast<Clock::duration>(
-            std::chrono::duration<double>(static_cast<double>(it->end - n) / Rate));
+            std::chrono::duration<double>(static_cast<double>(it->end - n) / rate_));
         best = std::min(best, it->when - later);
     }
     return best;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/audio/sound_server.h"
 #include "tests/audio/tone_analysis.h"
 #include "tests/support/child_process.h"
 
@@ -31,13 +32,15 @@ std::vector<std::string> sinkRecorderCommand(const std::string& sink, int rate);
 class MonitorCapture {
 public:
     using Clock = std::chrono::steady_clock;
-    static constexpr int Rate = 44100;
-    // How long that many recorded samples last.
+    static constexpr int Rate = TestRate;
+    // How long that many samples recorded at the tests' rate last.
     static constexpr double seconds(std::size_t samples) {
         return static_cast<double>(samples) / Rate;
     }
 
-    explicit MonitorCapture(const std::string& sink);
+    explicit MonitorCapture(const std::string& sink, int rate = Rate);
+
+    int rate() const { return rate_; }
     ~MonitorCapture();
     MonitorCapture(const MonitorCapture&) = delete;
     MonitorCapture& operator=(const MonitorCapture&) = delete;
@@ -70,6 +73,7 @@ private:
 
     void readAll();
 
+    int rate_;
     ChildProcess recorder_;
     mutable std::mutex mutex_;
     std::condition_variable grown_;

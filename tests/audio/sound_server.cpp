@@ -179,7 +179,8 @@ PrivateSink::~PrivateSink() {
     restore("PIPEWIRE_NODE", previousPipeWireNode_);
 }
 
-PrivateSoundServer::PrivateSoundServer(const std::filesystem::path& folder, SoundServerKind kind)
+PrivateSoundServer::PrivateSoundServer(const std::filesystem::path& folder, SoundServerKind kind,
+                                       int pipeWireRate)
     : folder_(folder), kind_(kind) {
     // Its own session bus, as the shared server has: a PulseAudio refuses to start where another
     // holds its name on the bus, WirePlumber needs one, and without one the D-Bus library that
@@ -203,9 +204,7 @@ PrivateSoundServer::PrivateSoundServer(const std::filesystem::path& folder, Soun
     std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     setenv("PULSE_RUNTIME_PATH", (runtime / "pulse").c_str(), 1);
-    // PipeWire's clock at 44.1 kHz, the rate the tests record at (as PulseAudio's default), so
-    // that what was played reaches the recording without being resampled. A resampler rings at
-    // the edges of a dropout, where the tests' analysis expects silence.
+    // PipeWire's clock at the rate asked for, and nothing else: the tests' own, or a desktop's.
     // Its cycles as a desktop's run: the quantum PipeWire ships with (1024 frames, a stream may
     // ask for down to 16, up to 2048), never the 1024-frame floor it sets for itself, and its
     // PulseAudio service for its clients, where it believes it runs in a virtual machine, as
@@ -213,8 +212,9 @@ PrivateSoundServer::PrivateSoundServer(const std::filesystem::path& folder, Soun
     const auto pipeWireConfig = folder_ / "config" / "pipewire";
     std::filesystem::create_directories(pipeWireConfig / "pipewire.conf.d");
     std::ofstream(pipeWireConfig / "pipewire.conf.d" / "hayakuchi-tests.conf")
-        << "context.properties = {\n    default.clock.rate = 44100\n"
-           "    default.clock.allowed-rates = [ 44100 ]\n"
+        << "context.properties = {\n    default.clock.rate = " << pipeWireRate
+        << "\n    default.clock.allowed-rates = [ " << pipeWireRate
+        << " ]\n"
            "    default.clock.quantum = 1024\n    default.clock.min-quantum = 16\n"
            "    default.clock.max-quantum = 2048\n    vm.overrides = { }\n}\n";
     std::filesystem::create_directories(pipeWireConfig / "pipewire-pulse.conf.d");

@@ -10,6 +10,13 @@
 
 namespace hayakuchi::testsupport {
 
+// The rate the tests play and record at, PulseAudio's own default. PipeWire's graph runs at it
+// too under the tests, so that what was played reaches the recording without being resampled: a
+// resampler rings at the edges of a dropout, where the tests' analysis expects silence.
+inline constexpr int TestRate = 44100;
+// PipeWire's own default rate, the one desktops run its graph at.
+inline constexpr int PipeWireDefaultRate = 48000;
+
 // The sound server arrangements the drill is tested under, as learners' desktops run them.
 enum class SoundServerKind {
     PulseAudio,
@@ -64,8 +71,10 @@ struct EnvironmentSetting {
 // its own from construction on, so create it before anything opens a device.
 class PrivateSoundServer {
 public:
+    // Under PipeWire, its graph runs at `pipeWireRate`.
     explicit PrivateSoundServer(const std::filesystem::path& folder,
-                                SoundServerKind kind = testSoundServer());
+                                SoundServerKind kind = testSoundServer(),
+                                int pipeWireRate = TestRate);
     ~PrivateSoundServer();
     PrivateSoundServer(const PrivateSoundServer&) = delete;
     PrivateSoundServer& operator=(const PrivateSoundServer&) = delete;
