@@ -92,9 +92,10 @@ Latency latency(MonitorCapture& capture, double playedSeconds, Request&& request
 
 // The baseline: the device opened at the request, on a sound server that was idle before, as
 // it is for a program that opens its device only when it first plays.
-Latency openedAtRequestOnIdleServer(const std::string& tone, SoundOutput::DeviceOpener open) {
+Latency openedAtRequestOnIdleServer(const std::string& tone, SoundOutput::DeviceOpener open,
+                                    int rate) {
     testsupport::PrivateSink idle("idle");
-    MonitorCapture capture(idle.name());
+    MonitorCapture capture(idle.name(), rate);
     std::optional<SoundOutput> output;
     return latency(capture, ToneSeconds, [&] {
         output.emplace(open);
@@ -289,7 +290,7 @@ std::optional<ServerFigures> underServer(testsupport::SoundServerKind kind,
     // The practice keys' slower plays, stretched as they stream.
     figures.slowed75 = keptRunning(capture, tone, 0.75, way, folder);
     figures.slowed60 = keptRunning(capture, tone, 0.6, way, folder);
-    figures.baseline = openedAtRequestOnIdleServer(tone, way.open);
+    figures.baseline = openedAtRequestOnIdleServer(tone, way.open, rate);
     figures.destroyedWhilePlayingMs = destructionMs(longRecording, 3s, way.open);
     figures.destroyedOnIdleSinkMs = destructionOnIdleSinkMs(longRecording, way.open);
     return figures;
