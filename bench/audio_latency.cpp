@@ -299,17 +299,17 @@ std::optional<ServerFigures> underServer(testsupport::SoundServerKind kind,
 } // namespace
 
 int main(int argc, char** argv) {
-    int pipeWireRate = testsupport::PipeWireDefaultRate;
+    std::optional<int> pipeWireRate = testsupport::PipeWireDefaultRate;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--pipewire-rate" && i + 1 < argc) {
-            pipeWireRate = std::atoi(argv[++i]);
+            pipeWireRate = bench::pipeWireRateFrom(argv[++i]);
         } else {
             std::fprintf(stderr, "usage: bench_audio_latency [--pipewire-rate HZ]\n");
             return 2;
         }
     }
-    if (pipeWireRate < 8000 || pipeWireRate > 192000) {
+    if (!pipeWireRate) {
         std::fprintf(stderr, "bench_audio_latency: --pipewire-rate wants a rate in Hz\n");
         return 2;
     }
@@ -331,7 +331,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "measuring under %s through %s...\n", testsupport::nameOf(column.kind),
                      column.way->name);
         auto measured =
-            underServer(column.kind, *column.way, files, tone, longRecording, pipeWireRate);
+            underServer(column.kind, *column.way, files, tone, longRecording, *pipeWireRate);
         if (!measured) {
             return 1;
         }

@@ -9,6 +9,9 @@
 #include "audio/sound_output.h"
 #include "tests/audio/sound_server.h"
 
+#include <cstdlib>
+#include <optional>
+
 namespace hayakuchi::bench {
 
 struct PlaybackWay {
@@ -43,6 +46,12 @@ inline constexpr PlaybackColumn PlaybackColumns[] = {
 // at its own default, the tests' rate.
 inline int rateUnder(testsupport::SoundServerKind kind, int pipeWireRate) {
     return kind == testsupport::SoundServerKind::PulseAudio ? testsupport::TestRate : pipeWireRate;
+}
+
+// The rate a benchmark's --pipewire-rate names, or nothing where it names none PipeWire takes.
+inline std::optional<int> pipeWireRateFrom(const char* text) {
+    const int rate = std::atoi(text);
+    return rate >= 8000 && rate <= 192000 ? std::optional(rate) : std::nullopt;
 }
 
 } // namespace hayakuchi::bench

@@ -100,13 +100,13 @@ SoakFigures soak(const bench::PlaybackColumn& column, const testsupport::Scratch
 
 int main(int argc, char** argv) {
     double seconds = 30;
-    int pipeWireRate = testsupport::PipeWireDefaultRate;
+    std::optional<int> pipeWireRate = testsupport::PipeWireDefaultRate;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--seconds" && i + 1 < argc) {
             seconds = std::atof(argv[++i]);
         } else if (argument == "--pipewire-rate" && i + 1 < argc) {
-            pipeWireRate = std::atoi(argv[++i]);
+            pipeWireRate = bench::pipeWireRateFrom(argv[++i]);
         } else {
             std::fprintf(stderr, "usage: bench_sound_soak [--seconds N] [--pipewire-rate HZ]\n");
             return 2;
@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_sound_soak: --seconds wants a positive number\n");
         return 2;
     }
-    if (pipeWireRate < 8000 || pipeWireRate > 192000) {
+    if (!pipeWireRate) {
         std::fprintf(stderr, "bench_sound_soak: --pipewire-rate wants a rate in Hz\n");
         return 2;
     }
@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
     for (const auto& column : bench::PlaybackColumns) {
         std::fprintf(stderr, "playing %.0f s under %s through %s beside two busy processes...\n",
                      seconds, testsupport::nameOf(column.kind), column.way->name);
-        figures.push_back(soak(column, files, tone, seconds, pipeWireRate));
+        figures.push_back(soak(column, files, tone, seconds, *pipeWireRate));
     }
 
     std::printf("\na %.0f s tone played beside two busy processes, recorded at the sink\n",
