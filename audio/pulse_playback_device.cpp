@@ -170,8 +170,10 @@ bool PulsePlaybackDevice::connectStream(std::uint32_t rate) {
     pa_buffer_attr buffer{};
     buffer.maxlength = static_cast<std::uint32_t>(-1);
     buffer.tlength = bytesFor(TargetLength);
-    // Playing starts at once and never waits for the queue to fill again: it is always filled.
-    buffer.prebuf = 0;
+    // A stream that ran dry (a server or a machine held up for a moment) plays again once a
+    // request's worth is back, and that is at once: every request is filled. With no such
+    // threshold the server would play on past what it lacks, and drop it when it comes.
+    buffer.prebuf = bytesFor(MinimumRequest);
     buffer.minreq = bytesFor(MinimumRequest);
     buffer.fragsize = static_cast<std::uint32_t>(-1);
     // The default sink, which PULSE_SINK names where it is set.

@@ -1,10 +1,11 @@
-// The sound server missing, or going away and coming back. Each test sets up the environment of
-// its process itself (ctest runs every test in a process of its own), so these live apart from
-// the tests that share the test sound server.
+// The sound server missing, held up for a moment, or going away and coming back. Each test sets up
+// the environment of its process itself (ctest runs every test in a process of its own), so these
+// live apart from the tests that share the test sound server.
 
 #include "audio/sound_output.h"
 #include "tests/audio/monitor_capture.h"
 #include "tests/audio/sound_server.h"
+#include "tests/audio/tone_analysis.h"
 #include "tests/audio/tone_files.h"
 
 #include <cstdlib>
@@ -58,6 +59,37 @@ TEST(SoundServerFaults, WithoutAnySoundServerEverythingIsAHarmlessNoOp) {
         EXPECT_LT(secondsSince(ending), 2.0) << "letting go of the sound output";
     }
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the program is to run silently";
+}
+
+// PulseAudio held up for a moment in the middle of a tone, as a busy machine holds it up, then
+// let go: its sink takes at once all it missed, far more than the drill had handed over. What
+// comes late is heard after a pause, and none of the tone is lost: the 0.12 s would be.
+// PipeWire's sink catches up in a burst of cycles, each filled whole by the drill's stream, but
+// too quick for the recorder here to keep them all; what it lost would say nothing of the drill.
+TEST(SoundServerFaults, AServerHeldUpForAMomentDelaysTheSoundAndLosesNoneOfIt) {
+    if (testsupport::testSoundServer() != testsupport::SoundServerKind::PulseAudio) {
+        GTEST_SKIP() << "PipeWire's catching up is more than its recorder keeps";
+    }
+    testsupport::ScratchFolder files;
+    testsupport::PrivateSoundServer server(files.path());
+    ASSERT_TRUE(server.start()) << testsupport::nameOf(server.kind()) << " did not start";
+    const auto tone = testsupport::makeTone(files, "t0001.wav", {440, 1.0, 44100, 1, {}});
+    ASSERT_FALSE(tone.empty());
+    SoundOutput output;
+    MonitorCapture capture(testsupport::PrivateSoundServer::Sink);
+    ASSERT_TRUE(capture.waitLive(5s));
+    output.play(tone);
+    ASSERT_TRUE(capture.waitHeard(0, 5s));
+    std::this_thread::sleep_for(300ms);
+    server.freeze();
+    std::this_thread::sleep_for(120ms);
+    server.thaw();
+    // The pause is no end: an end is a longer quiet.
+    const auto heard = capture.waitEnded(0, 500ms, 5s);
+    ASSERT_TRUE(heard);
+    const auto recorded = capture.samples();
+    const auto sound = std::span(recorded).subspan(heard->begin, heard->length());
+    EXPECT_NEAR(testsupport::audibleSeconds(sound, MonitorCapture::Rate), 1.0, 0.03);
 }
 
 // A sound server of the test's own in the test's arrangement, stopped (all of its processes) in
