@@ -80,10 +80,15 @@ double toneFrequency(std::span<const std::int16_t> samples, int rate) {
 
 std::vector<ToneStep> toneSteps(std::span<const std::int16_t> samples, int rate) {
     const auto step = static_cast<std::size_t>(rate / 50);
+    // A pause of the sound server as short as a millisecond takes crossings out of a step, and
+    // its tone would read a tenth low; the tone's own quiet samples at its crossings last a few
+    // hundredths of one.
+    const auto pause = static_cast<std::size_t>(rate / 2000);
     std::vector<ToneStep> steps;
     for (std::size_t at = 0; at + step <= samples.size(); at += step) {
         const auto part = samples.subspan(at, step);
-        if (audibleSeconds(part, rate) >= 0.95 * static_cast<double>(step) / rate) {
+        const auto heard = audibleStretches(part, pause);
+        if (heard.size() == 1 && heard[0].begin <= pause && heard[0].end + pause >= step) {
             steps.push_back({at, toneFrequency(part, rate)});
         }
     }

@@ -37,7 +37,8 @@ struct ToneStep {
 };
 
 // The sound in steps of 20 ms. Only steps audible throughout are kept: a step with a dropout of
-// the sound server in it, or the silence before or after a sound, says nothing about the tone.
+// the sound server in it (one of half a millisecond is enough), or the silence before or after a
+// sound, says nothing about the tone.
 std::vector<ToneStep> toneSteps(std::span<const std::int16_t> samples, int rate);
 
 // The start of the first step whose tone is above `frequency` Hz; nothing when there is none.
